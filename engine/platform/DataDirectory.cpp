@@ -1,0 +1,95 @@
+// Resolves and creates the game's data directory, following the XDG base directory rules.
+#include "engine/platform/DataDirectory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+constexpr const char* kAppFolder = "whirlwind";
+
+fs::path& Override() {
+    static fs::path overrideDirectory;
+    return overrideDirectory;
+}
+
+// The XDG rules ignore a relative or empty value, so only an absolute path counts.
+fs::path AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/')
+        return {};
+    return fs::path(value);
+}
+
+fs::path HomeDirectory() {
+    fs::path home = AbsoluteFromEnvironment("HOME");
+    if (!home.empty())
+        return home;
+    // No usable $HOME (a service, a stripped environment): ask the user database.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return {};
+    return fs::path(found->pw_dir);
+}
+
+}  // namespace
+
+void DataDirectory::SetOverride(const fs::path& directory) {
+    if (directory.empty()) {
+        Override().clear();
+        return;
+    }
+    std::error_code error;
+    fs::path absolute = fs::absolute(directory, error);
+    Override() = error ? directory : absolute.lexically_normal();
+}
+
+fs::path DataDirectory::Resolve() {
+    if (!Override().empty())
+        return Override();
+    const fs::path xdgData = AbsoluteFromEnvironment("XDG_DATA_HOME");
+    if (!xdgData.empty())
+        return xdgData / kAppFolder;
+    const fs::path home = HomeDirectory();
+    if (home.empty())
+        return {};
+    return home / ".local" / "share" / kAppFolder;
+}
+
+fs::path DataDirectory::Get() {
+    const fs::path directory = Resolve();
+    if (directory.empty()) {
+        Log::Error("Data directory: no home directory is known and no --data-dir was given; nothing will be saved");
+        return {};
+    }
+    std::error_code error;
+    const bool created = fs::create_directories(directory, error);
+    if (error) {
+        Log::Error("Data directory: cannot create {} ({}); nothing will be saved", directory.string(), error.message());
+        return {};
+    }
+    if (!fs::is_directory(directory, error)) {
+        Log::Error("Data directory: {} is not a directory; nothing will be saved", directory.string());
+        return {};
+    }
+    // The XDG rules ask for owner-only access on a folder we create; an existing one keeps its mode.
+    if (created)
+        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::replace, error);
+    return directory;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Where the game keeps the files it writes (settings, local leaderboard): the --data-dir override,
+// else $XDG_DATA_HOME/whirlwind, else ~/.local/share/whirlwind.
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+class DataDirectory {
+public:
+    // Called by the command line's --data-dir. A relative path is taken from the current directory
+    // now, so a later change of directory does not move the data. An empty path clears the override.
+    static void SetOverride(const std::filesystem::path& directory);
+
+    // The directory, without touching the disk; empty when neither an override nor a home is known.
+    static std::filesystem::path Resolve();
+
+    // The directory, created (owner-only) when missing. Empty, with one error line logged, when it
+    // cannot be found or created; callers then keep their data in memory for this run.
+    static std::filesystem::path Get();
+};
+
+}  // namespace engine

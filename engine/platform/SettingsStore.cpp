@@ -1,0 +1,426 @@
+// The settings store on SQLite: opening with recovery from unusable files, and the typed reads and
+// writes through statements prepared once per connection.
+#include "engine/platform/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// Another instance of the game may hold the write lock for a moment; waiting this long for it
+// stalls a frame only in that rare case, and a longer wait would look like a hang.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The side files SQLite keeps next to a database; they belong to it and move with it.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Values live in a column without a declared type, so SQLite keeps the storage class each value
+// was written with (INTEGER, REAL, TEXT) and a read can tell the types apart. A NaN float is kept
+// as NULL because SQLite cannot store NaN as REAL.
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+struct OpenFailure {
+    std::string reason;
+    bool fileIsBad;  // the file itself is unusable, so moving it aside can help
+};
+
+// A failure that says the file's content or permissions are wrong, not the machine's state (a
+// lock held by another instance, no memory, a missing folder, an input/output error).
+bool MeansBadFile(int code, const fs::path& file) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return true;
+        case SQLITE_CANTOPEN: {
+            std::error_code error;
+            return fs::exists(fs::symlink_status(file, error));
+        }
+        default:
+            return false;
+    }
+}
+
+std::string Describe(sqlite3* db, int code) {
+    const std::string_view general = sqlite3_errstr(code);
+    if (db == nullptr || sqlite3_errcode(db) == SQLITE_OK)
+        return std::string(general);
+    const std::string_view detail = sqlite3_errmsg(db);
+    return detail == general ? std::string(detail) : fmt::format("{}: {}", general, detail);
+}
+
+// "20261101-143000": local time, so that a player can match it with when the trouble came.
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(base, error)))
+        return true;
+    for (const char* suffix : kSideSuffixes)
+        if (fs::exists(fs::symlink_status(base + suffix, error)))
+            return true;
+    return false;
+}
+
+// Renames the file to "<file>.bad-<time>" and its side files to "<file>.bad-<time>-wal" and so
+// on, which keeps SQLite's naming so the pair can still be opened together for a rescue. Returns
+// the new path, or nothing with `reason` set when the file could not be moved.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
+    const std::string stem = file.string() + ".bad-" + TimeStamp();
+    std::string target = stem;
+    for (int attempt = 2; AnyExists(target); ++attempt)
+        target = stem + "-" + std::to_string(attempt);
+
+    std::error_code error;
+    fs::rename(file, target, error);
+    if (error) {
+        reason = error.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : kSideSuffixes) {
+        const fs::path side = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(side, error)))
+            continue;
+        fs::rename(side, target + suffix, error);
+        // A stale log left beside a fresh database would be replayed into it, so it must go.
+        if (error && !fs::remove(side, error)) {
+            reason = fmt::format("cannot move {} ({})", side.string(), error.message());
+            return std::nullopt;
+        }
+    }
+    return fs::path(target);
+}
+
+}  // namespace
+
+struct SettingsStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    bool persistent = false;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (sqlite3_stmt* statement : {select, upsert, remove, removeAll})
+            sqlite3_finalize(statement);
+        sqlite3_close_v2(db);
+    }
+
+    static std::unique_ptr<Connection> OpenOrRecover(const fs::path& file);
+    static std::unique_ptr<Connection> FallBackToMemory(const std::string& why);
+
+    // Opens `file`, or a memory database when `file` is empty. Every step that can reveal a bad
+    // file runs here, so that later calls meet only the failures of a working store.
+    static std::unique_ptr<Connection> Open(const fs::path& file, OpenFailure& failure) {
+        auto connection = std::make_unique<Connection>();
+        connection->persistent = !file.empty();
+        if (!connection->Configure(file, failure)) {
+            failure.fileIsBad = failure.fileIsBad && connection->persistent;
+            connection->KeepSideFiles();
+            return nullptr;
+        }
+        return connection;
+    }
+
+    bool Fail(OpenFailure& failure, int code, const fs::path& file) {
+        failure = {Describe(db, code), MeansBadFile(code, file)};
+        return false;
+    }
+
+    bool Configure(const fs::path& file, OpenFailure& failure) {
+        std::error_code error;
+        if (!file.empty() && fs::is_directory(file, error)) {
+            failure = {"a directory is in its place", true};
+            return false;
+        }
+        const std::string name = file.empty() ? ":memory:" : file.string();
+        int code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(failure, code, file);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // SQLite falls back to read-only when the file may not be written: unusable for a store.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            failure = {"no permission to write it", true};
+            return false;
+        }
+        if (!CheckIntact(file, failure))
+            return false;
+        // WAL: a commit appends to the log, so a kill mid-write leaves the database readable and a
+        // second instance can read while one writes. synchronous=FULL syncs the log at every commit:
+        // NORMAL already survives a killed process, FULL also survives the phone losing power.
+        const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+        if ((code = sqlite3_exec(db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(failure, code, file);
+        if ((code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(failure, code, file);
+        return PrepareStatements(file, failure);
+    }
+
+    // quick_check reads every page, so truncation and torn pages show now rather than mid-game.
+    bool CheckIntact(const fs::path& file, OpenFailure& failure) {
+        sqlite3_stmt* check = nullptr;
+        int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(failure, code, file);
+        code = sqlite3_step(check);
+        std::string verdict;
+        if (code == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        sqlite3_finalize(check);
+        if (code != SQLITE_ROW)
+            return Fail(failure, code, file);
+        if (verdict != "ok") {
+            failure = {"damaged: " + verdict, true};
+            return false;
+        }
+        return true;
+    }
+
+    bool PrepareStatements(const fs::path& file, OpenFailure& failure) {
+        const std::pair<sqlite3_stmt**, const char*> statements[] = {
+            {&select, "SELECT value FROM settings WHERE key = ?1"},
+            {&upsert, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+            {&remove, "DELETE FROM settings WHERE key = ?1"},
+            {&removeAll, "DELETE FROM settings"},
+        };
+        for (const auto& [statement, sql] : statements) {
+            const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+            if (code == SQLITE_ERROR) {
+                // The file is a database, but its settings table has another shape.
+                failure = {fmt::format("not a settings database: {}", sqlite3_errmsg(db)), true};
+                return false;
+            }
+            if (code != SQLITE_OK)
+                return Fail(failure, code, file);
+        }
+        return true;
+    }
+
+    // Closing the last connection checkpoints the log into the database and deletes it; on a file
+    // about to be moved aside that would fold possibly good pages into a bad file.
+    void KeepSideFiles() {
+        if (db != nullptr)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    static bool BindKey(sqlite3_stmt* statement, std::string_view key) {
+        return sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    }
+
+    // Runs `statement` for `key`; `readRow` sees the row when there is one. The statement is
+    // always reset so that no read transaction stays open and blocks other instances' checkpoints.
+    template <typename ReadRow>
+    int Run(sqlite3_stmt* statement, std::string_view key, ReadRow&& readRow) {
+        int code = BindKey(statement, key) ? sqlite3_step(statement) : sqlite3_errcode(db);
+        if (code == SQLITE_ROW) {
+            readRow(statement);
+            code = SQLITE_DONE;
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    // Reads the value of `key` with `convert`, which returns nothing for a value of another type.
+    template <typename T, typename Convert>
+    T Read(std::string_view key, T defaultValue, Convert&& convert) {
+        std::optional<T> found;
+        const int code = Run(select, key, [&](sqlite3_stmt* row) { found = convert(row); });
+        if (code != SQLITE_OK)
+            Log::Error("Settings store: cannot read \"{}\": {}", key, Describe(db, code));
+        return found ? std::move(*found) : std::move(defaultValue);
+    }
+
+    // Writes `key` with the value `bindValue` binds as parameter 2; committed when it returns.
+    template <typename BindValue>
+    void Write(std::string_view key, BindValue&& bindValue) {
+        int code = bindValue(upsert);
+        if (code == SQLITE_OK)
+            code = Run(upsert, key, [](sqlite3_stmt*) {});
+        else
+            sqlite3_clear_bindings(upsert);
+        if (code != SQLITE_OK)
+            Log::Error("Settings store: cannot save \"{}\": {}", key, Describe(db, code));
+    }
+};
+
+std::unique_ptr<SettingsStore::Connection> SettingsStore::Connection::FallBackToMemory(const std::string& why) {
+    Log::Error("Settings store: {}; settings will be kept only until the game exits", why);
+    OpenFailure failure;
+    return Open({}, failure);
+}
+
+// Opens the file; when the file itself is bad, moves it aside and starts a fresh one; when that is
+// impossible too, keeps the settings in memory. Every failure ends in exactly one error line.
+std::unique_ptr<SettingsStore::Connection> SettingsStore::Connection::OpenOrRecover(const fs::path& file) {
+    OpenFailure failure;
+    if (auto connection = Open(file, failure))
+        return connection;
+    if (!failure.fileIsBad)
+        return FallBackToMemory(fmt::format("cannot open {}: {}", file.string(), failure.reason));
+
+    std::string moveFailure;
+    const std::optional<fs::path> movedTo = MoveAside(file, moveFailure);
+    if (!movedTo)
+        return FallBackToMemory(fmt::format("{} is unreadable ({}) and cannot be moved aside ({})", file.string(),
+                                            failure.reason, moveFailure));
+    OpenFailure freshFailure;
+    auto connection = Open(file, freshFailure);
+    if (!connection)
+        return FallBackToMemory(fmt::format("{} was unreadable ({}) and is moved to {}, but a fresh store cannot be "
+                                            "created: {}",
+                                            file.string(), failure.reason, movedTo->string(), freshFailure.reason));
+    Log::Error("Settings store: {} was unreadable ({}); moved it to {} and started from defaults", file.string(),
+               failure.reason, movedTo->string());
+    return connection;
+}
+
+SettingsStore::SettingsStore(const fs::path& path) {
+    // A relative "file:..." name would be taken as a URI by SQLite; an absolute path never is.
+    std::error_code error;
+    file = path.empty() ? path : fs::absolute(path, error).lexically_normal();
+    connection = Connection::OpenOrRecover(file);
+}
+
+SettingsStore::~SettingsStore() = default;
+
+namespace {
+
+std::unique_ptr<SettingsStore>& SharedStore() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Shared() {
+    std::unique_ptr<SettingsStore>& store = SharedStore();
+    if (!store) {
+        // DataDirectory has logged why when it gives no folder; the memory store then adds no line.
+        const fs::path directory = DataDirectory::Get();
+        store = std::make_unique<SettingsStore>(directory.empty() ? fs::path{} : directory / "settings.db");
+    }
+    return *store;
+}
+
+void SettingsStore::CloseShared() { SharedStore().reset(); }
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    if (!connection)
+        return defaultValue;
+    return connection->Read<int>(key, defaultValue, [](sqlite3_stmt* row) -> std::optional<int> {
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER)
+            return std::nullopt;
+        const sqlite3_int64 value = sqlite3_column_int64(row, 0);
+        // Only a hand-edited file can hold a wider integer; it is not a 32-bit setting.
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return static_cast<int>(value);
+    });
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (!connection)
+        return defaultValue;
+    return connection->Read<float>(key, defaultValue, [](sqlite3_stmt* row) -> std::optional<float> {
+        switch (sqlite3_column_type(row, 0)) {
+            case SQLITE_FLOAT:
+                return static_cast<float>(sqlite3_column_double(row, 0));
+            case SQLITE_NULL:
+                return std::numeric_limits<float>::quiet_NaN();
+            default:
+                return std::nullopt;
+        }
+    });
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string defaultValue) const {
+    if (!connection)
+        return defaultValue;
+    return connection->Read<std::string>(key, std::move(defaultValue), [](sqlite3_stmt* row) -> std::optional<std::string> {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+            return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    });
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    if (!connection)
+        return;
+    connection->Write(key, [value](sqlite3_stmt* upsert) { return sqlite3_bind_int64(upsert, 2, value); });
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (!connection)
+        return;
+    connection->Write(key, [value](sqlite3_stmt* upsert) {
+        return std::isnan(value) ? sqlite3_bind_null(upsert, 2) : sqlite3_bind_double(upsert, 2, value);
+    });
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (!connection)
+        return;
+    connection->Write(key, [value](sqlite3_stmt* upsert) {
+        return sqlite3_bind_text64(upsert, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    if (!connection)
+        return false;
+    bool found = false;
+    const int code = connection->Run(connection->select, key, [&](sqlite3_stmt*) { found = true; });
+    if (code != SQLITE_OK)
+        Log::Error("Settings store: cannot read \"{}\": {}", key, Describe(connection->db, code));
+    return found;
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    if (!connection)
+        return;
+    const int code = connection->Run(connection->remove, key, [](sqlite3_stmt*) {});
+    if (code != SQLITE_OK)
+        Log::Error("Settings store: cannot delete \"{}\": {}", key, Describe(connection->db, code));
+}
+
+void SettingsStore::DeleteAll() {
+    if (!connection)
+        return;
+    int code = sqlite3_step(connection->removeAll);
+    sqlite3_reset(connection->removeAll);
+    if (code != SQLITE_DONE)
+        Log::Error("Settings store: cannot delete all settings: {}", Describe(connection->db, code));
+}
+
+bool SettingsStore::IsPersistent() const { return connection && connection->persistent; }
+
+}  // namespace engine
