@@ -1,0 +1,136 @@
+// Frame loop and the engine's command-line flags.
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+
+Application* currentApplication = nullptr;
+constexpr float kMaxFrameTime = 0.25f;  // seconds; a stall never turns into one huge step
+constexpr float kHeadlessFrameTime = 1.f / 60.f;
+
+}  // namespace
+
+void ApplicationOptions::AddTo(CommandLine& commandLine) {
+    commandLine.AddFlag("--headless", "run without a window (needs --frames or a game flag that ends the run)",
+                        [this] { headless = true; });
+    commandLine.AddOption("--scene", "NAME", "the scene to start in", [this](std::string_view value) {
+        scene = std::string(value);
+        return std::string();
+    });
+    commandLine.AddOption("--frames", "N", "run N frames, then exit", [this](std::string_view value) {
+        long long parsed = 0;
+        if (!CommandLine::ParseInt(value, parsed) || parsed < 1)
+            return std::string("expected a whole number of frames >= 1");
+        frames = static_cast<long>(parsed);
+        return std::string();
+    });
+    commandLine.AddOption("--fixed-dt", "S", "advance every frame by S seconds (0 < S <= 0.25)",
+                          [this](std::string_view value) {
+                              double parsed = 0;
+                              if (!CommandLine::ParseFloat(value, parsed) || parsed <= 0 || parsed > kMaxFrameTime)
+                                  return std::string("expected seconds in (0, 0.25]");
+                              fixedDeltaTime = static_cast<float>(parsed);
+                              return std::string();
+                          });
+    commandLine.AddOption("--seed", "N", "seed of the random numbers, for a replayable run",
+                          [this](std::string_view value) {
+                              long long parsed = 0;
+                              if (!CommandLine::ParseInt(value, parsed) || parsed < 0)
+                                  return std::string("expected a whole number >= 0");
+                              seed = static_cast<std::uint64_t>(parsed);
+                              return std::string();
+                          });
+    commandLine.AddOption("--data-dir", "DIR", "keep progress and settings in DIR", [this](std::string_view value) {
+        if (value.empty())
+            return std::string("expected a directory");
+        dataDir = std::string(value);
+        return std::string();
+    });
+    commandLine.AddFlag("--verbose", "print info lines of the log too", [this] { verbose = true; });
+}
+
+Application::Application(ApplicationOptions chosen) : options(std::move(chosen)) {
+    assert(!currentApplication && "only one Application at a time");
+    currentApplication = this;
+    Time::Reset();
+    Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count())));
+    if (options.headless && options.fixedDeltaTime <= 0)
+        options.fixedDeltaTime = kHeadlessFrameTime;
+    startTime = lastFrame = std::chrono::steady_clock::now();
+}
+
+Application::~Application() { currentApplication = nullptr; }
+
+Application& Application::Get() {
+    assert(currentApplication && "no Application");
+    return *currentApplication;
+}
+
+bool Application::Exists() { return currentApplication != nullptr; }
+
+FrameSystem& Application::AddSystem(std::unique_ptr<FrameSystem> system) {
+    systems.push_back(std::move(system));
+    return *systems.back();
+}
+
+float Application::NextFrameTime() {
+    if (options.fixedDeltaTime > 0) {
+        simulatedRealtime += options.fixedDeltaTime;
+        return options.fixedDeltaTime;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::chrono::duration<float>(now - lastFrame).count();
+    lastFrame = now;
+    simulatedRealtime = std::chrono::duration<double>(now - startTime).count();
+    return std::clamp(elapsed, 0.f, kMaxFrameTime);
+}
+
+bool Application::RunFrame() {
+    if (quitRequested)
+        return false;
+    const float frameTime = NextFrameTime();
+    Time::BeginFrame(frameTime, simulatedRealtime);
+
+    for (auto& system : systems)
+        system->ProcessEvents();
+    for (auto& system : systems)
+        system->UpdateInput();
+    for (auto& system : systems)
+        system->DispatchPointerEvents();
+    scenes.RunPendingStarts();
+    scenes.RunUpdates();
+    for (auto& system : systems)
+        system->AfterUpdate();
+    scenes.Routines().ResumeFrameRoutines();
+    scenes.FlushDestroyQueue();
+    for (auto& system : systems)
+        system->Render();
+    scenes.Routines().ResumeEndOfFrame();
+    scenes.FlushDestroyQueue();
+    for (auto& system : systems)
+        system->EndFrame();
+    scenes.ApplyPendingLoad();
+    return !quitRequested;
+}
+
+int Application::Run() {
+    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame)
+        if (!RunFrame())
+            break;
+    return exitCode;
+}
+
+void Application::Quit(int code) {
+    quitRequested = true;
+    exitCode = code;
+}
+
+}  // namespace engine

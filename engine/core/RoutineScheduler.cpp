@@ -1,0 +1,131 @@
+// Routine bookkeeping. A routine may stop itself (or its owner may be stopped) while it runs:
+// such an entry is only marked dead, and its frame is freed once the resume has returned.
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace detail {
+void SuspendFor(Routine::promise_type& promise, WaitKind kind, double seconds) {
+    promise.wait = kind;
+    promise.waitingSince = Time::frameCount();
+    if (kind == WaitKind::Seconds)
+        promise.until = Time::time() + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        promise.until = Time::realtimeSinceStartup() + seconds;
+}
+}  // namespace detail
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& entry : entries)
+        DestroyEntry(*entry);
+}
+
+void RoutineScheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle)
+        return;
+    entries.push_back(std::make_unique<Entry>(Entry{handle, &owner}));
+    ++owner.routineCount;
+    // Finished entries are swept by the next phase, never here: a phase may be iterating.
+    Resume(*entries.back());
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    if (owner.routineCount == 0)
+        return;
+    for (auto& entry : entries) {
+        if (entry->owner != &owner || entry->dead)
+            continue;
+        entry->dead = true;
+        needsSweep = true;
+        if (!entry->running)
+            DestroyEntry(*entry);
+    }
+    // Entries are removed from the list later, so counting them now keeps StopAll cheap.
+    const_cast<Component&>(owner).routineCount = 0;
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+    entry.running = true;
+    entry.handle.resume();
+    entry.running = false;
+    Routine::promise_type& promise = entry.handle.promise();
+    if (promise.failure) {
+        try {
+            std::rethrow_exception(promise.failure);
+        } catch (const std::exception& error) {
+            Log::Error("routine of '{}' failed: {}", entry.owner->gameObject().name, error.what());
+        } catch (...) {
+            Log::Error("routine of '{}' failed", entry.owner->gameObject().name);
+        }
+    }
+    if (entry.dead || entry.handle.done()) {
+        if (!entry.dead && entry.owner->routineCount > 0)
+            --entry.owner->routineCount;
+        entry.dead = true;
+        DestroyEntry(entry);
+        needsSweep = true;
+    }
+}
+
+void RoutineScheduler::DestroyEntry(Entry& entry) {
+    if (entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
+    }
+}
+
+void RoutineScheduler::ResumeFrameRoutines() {
+    const long frame = Time::frameCount();
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry* entry = entries[i].get();
+        if (entry->dead)
+            continue;
+        const Routine::promise_type& promise = entry->handle.promise();
+        if (promise.wait == WaitKind::EndOfFrame || promise.waitingSince >= frame)
+            continue;
+        if (promise.wait == WaitKind::Seconds && Time::time() < promise.until)
+            continue;
+        if (promise.wait == WaitKind::RealSeconds && Time::realtimeSinceStartup() < promise.until)
+            continue;
+        Resume(*entry);
+    }
+    RemoveFinished();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    // Each entry is visited once: one that waits again here resumes at the next frame's end.
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry* entry = entries[i].get();
+        if (entry->dead)
+            continue;
+        const Routine::promise_type& promise = entry->handle.promise();
+        if (promise.wait != WaitKind::EndOfFrame)
+            continue;
+        Resume(*entry);
+    }
+    RemoveFinished();
+}
+
+void RoutineScheduler::RemoveFinished() {
+    if (!needsSweep)
+        return;
+    needsSweep = false;
+    std::erase_if(entries, [](const std::unique_ptr<Entry>& entry) { return entry->dead && !entry->running; });
+}
+
+int RoutineScheduler::Count() const {
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [](const auto& entry) { return !entry->dead; }));
+}
+
+}  // namespace engine

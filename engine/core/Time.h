@@ -1,0 +1,36 @@
+// Frame time for game code: scaled and unscaled frame time, game time, real time, frame count.
+// The frame loop advances it; with a fixed frame time every clock advances by that step, so a
+// headless run replays exactly.
+#pragma once
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return state.deltaTime; }          // seconds, scaled
+    static float unscaledDeltaTime() { return state.unscaledDeltaTime; }
+    static float time() { return state.time; }                    // game seconds since start-up
+    static float unscaledTime() { return state.unscaledTime; }
+    static double realtimeSinceStartup() { return state.realtime; }
+    static float timeScale() { return state.timeScale; }
+    static void timeScale(float scale);                           // >= 0
+    static long frameCount() { return state.frameCount; }
+
+    // Frame loop only: starts a frame that lasted unscaledSeconds (real seconds since the last).
+    static void BeginFrame(float unscaledSeconds, double realtimeNow);
+    static void Reset();
+
+private:
+    struct State {
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float time = 0;
+        float unscaledTime = 0;
+        double realtime = 0;
+        float timeScale = 1;
+        long frameCount = 0;
+    };
+    static State state;
+};
+
+}  // namespace engine
