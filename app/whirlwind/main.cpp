@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     engine::Log::SetVerbose(options.verbose);
+    if (!options.dataDir.empty())
+        engine::DataDirectory::SetOverride(options.dataDir);
 
     engine::Application application(options);
     scenes::RegisterAll(application.Scenes());
