@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -60,7 +62,11 @@ std::string Describe(sqlite3* db, int code) {
     if (db == nullptr || sqlite3_errcode(db) == SQLITE_OK)
         return std::string(general);
     const std::string_view detail = sqlite3_errmsg(db);
-    return detail == general ? std::string(detail) : fmt::format("{}: {}", general, detail);
+    std::string text = detail == general ? std::string(detail) : fmt::format("{}: {}", general, detail);
+    // For "unable to open" and input/output errors the system's reason is the useful part.
+    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
+        text += fmt::format(": {}", std::strerror(systemError));
+    return text;
 }
 
 // "20261101-143000": local time, so that a player can match it with when the trouble came.
@@ -169,17 +175,40 @@ struct SettingsStore::Connection {
             failure = {"no permission to write it", true};
             return false;
         }
-        if (!CheckIntact(file, failure))
+        if (!CheckIntact(file, failure) || !PrepareSchema(file, failure))
             return false;
         // WAL: a commit appends to the log, so a kill mid-write leaves the database readable and a
         // second instance can read while one writes. synchronous=FULL syncs the log at every commit:
         // NORMAL already survives a killed process, FULL also survives the phone losing power.
-        const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
-        if ((code = sqlite3_exec(db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
             return Fail(failure, code, file);
+        return true;
+    }
+
+    // Compiles the statements against the file's own table; only an empty database gets the table
+    // created. Nothing is written to a file that turns out to be someone else's.
+    bool PrepareSchema(const fs::path& file, OpenFailure& failure) {
+        if (PrepareStatements())
+            return true;
+        const std::string mismatch = sqlite3_errmsg(db);
+        sqlite3_stmt* count = nullptr;
+        int code = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &count, nullptr);
+        if (code == SQLITE_OK)
+            code = sqlite3_step(count);
+        const bool empty = code == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
+        sqlite3_finalize(count);
+        if (code != SQLITE_ROW)
+            return Fail(failure, code, file);
+        if (!empty) {
+            failure = {"not a settings database: " + mismatch, true};
+            return false;
+        }
         if ((code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
             return Fail(failure, code, file);
-        return PrepareStatements(file, failure);
+        if (!PrepareStatements())
+            return Fail(failure, sqlite3_errcode(db), file);
+        return true;
     }
 
     // quick_check reads every page, so truncation and torn pages show now rather than mid-game.
@@ -196,13 +225,15 @@ struct SettingsStore::Connection {
         if (code != SQLITE_ROW)
             return Fail(failure, code, file);
         if (verdict != "ok") {
+            // The verdict spans lines; the log keeps one line per event.
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
             failure = {"damaged: " + verdict, true};
             return false;
         }
         return true;
     }
 
-    bool PrepareStatements(const fs::path& file, OpenFailure& failure) {
+    bool PrepareStatements() {
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&select, "SELECT value FROM settings WHERE key = ?1"},
             {&upsert, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
@@ -211,14 +242,10 @@ struct SettingsStore::Connection {
             {&removeAll, "DELETE FROM settings"},
         };
         for (const auto& [statement, sql] : statements) {
-            const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-            if (code == SQLITE_ERROR) {
-                // The file is a database, but its settings table has another shape.
-                failure = {fmt::format("not a settings database: {}", sqlite3_errmsg(db)), true};
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+            if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
                 return false;
-            }
-            if (code != SQLITE_OK)
-                return Fail(failure, code, file);
         }
         return true;
     }

@@ -62,6 +62,16 @@ public:
         }
     }
 
+    // Collects output until it holds `count` complete lines, the child ends or `timeout` passes.
+    void ReadLines(size_t count, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (Lines().size() < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count())))
+                return;
+        }
+    }
+
     // Kills the child at once and collects what it wrote before.
     void Kill() {
         kill(pid, SIGKILL);
