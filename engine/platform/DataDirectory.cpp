@@ -55,7 +55,11 @@ void DataDirectory::SetOverride(const fs::path& directory) {
     }
     std::error_code error;
     fs::path absolute = fs::absolute(directory, error);
-    Override() = error ? directory : absolute.lexically_normal();
+    fs::path normal = error ? directory : absolute.lexically_normal();
+    // "saves/" and "saves" name one folder; keep one spelling for logs and comparisons.
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path();
+    Override() = normal;
 }
 
 fs::path DataDirectory::Resolve() {

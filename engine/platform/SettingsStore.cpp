@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -63,8 +64,11 @@ std::string Describe(sqlite3* db, int code) {
         return std::string(general);
     const std::string_view detail = sqlite3_errmsg(db);
     std::string text = detail == general ? std::string(detail) : fmt::format("{}: {}", general, detail);
-    // For "unable to open" and input/output errors the system's reason is the useful part.
-    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
+    // For "unable to open" and input/output errors the system's reason is the useful part. It is
+    // kept from the last failed system call, so other errors must not show it.
+    const int primary = code & 0xff;
+    if (const int systemError = sqlite3_system_errno(db);
+        systemError != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
         text += fmt::format(": {}", std::strerror(systemError));
     return text;
 }
@@ -109,7 +113,7 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
         if (!fs::exists(fs::symlink_status(side, error)))
             continue;
         fs::rename(side, target + suffix, error);
-        // A stale log left beside a fresh database would be replayed into it, so it must go.
+        // A side file that cannot follow its database must not stay to pair with the fresh one.
         if (error && !fs::remove(side, error)) {
             reason = fmt::format("cannot move {} ({})", side.string(), error.message());
             return std::nullopt;
@@ -180,10 +184,24 @@ struct SettingsStore::Connection {
         // WAL: a commit appends to the log, so a kill mid-write leaves the database readable and a
         // second instance can read while one writes. synchronous=FULL syncs the log at every commit:
         // NORMAL already survives a killed process, FULL also survives the phone losing power.
-        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK)
+        if ((code = SwitchToWal()) != SQLITE_OK)
+            return Fail(failure, code, file);
+        if ((code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return Fail(failure, code, file);
         return true;
+    }
+
+    // Switching a new file to WAL needs it to itself for a moment, and SQLite answers "busy" at once
+    // instead of using the busy timeout; another instance starting at the same time is waited for
+    // here. A file already in WAL mode stays so, and later instances pass at the first try.
+    int SwitchToWal() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        for (;;) {
+            const int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+                return code;
+            sqlite3_sleep(5);
+        }
     }
 
     // Compiles the statements against the file's own table; only an empty database gets the table
@@ -200,6 +218,9 @@ struct SettingsStore::Connection {
         sqlite3_finalize(count);
         if (code != SQLITE_ROW)
             return Fail(failure, code, file);
+        // Another instance may have created the table since the first attempt.
+        if (!empty && PrepareStatements())
+            return true;
         if (!empty) {
             failure = {"not a settings database: " + mismatch, true};
             return false;
@@ -332,7 +353,8 @@ std::unique_ptr<SettingsStore::Connection> SettingsStore::Connection::OpenOrReco
 SettingsStore::SettingsStore(const fs::path& path) {
     // A relative "file:..." name would be taken as a URI by SQLite; an absolute path never is.
     std::error_code error;
-    file = path.empty() ? path : fs::absolute(path, error).lexically_normal();
+    const fs::path absolute = path.empty() ? path : fs::absolute(path, error);
+    file = error ? path : absolute.lexically_normal();
     connection = Connection::OpenOrRecover(file);
 }
 
