@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 bool verboseOutput = true;
+std::mutex logMutex;  // worker threads (storage, network) may log too
 
 std::vector<LogCapture*>& Captures() {
     static std::vector<LogCapture*> captures;
@@ -17,6 +19,7 @@ std::vector<LogCapture*>& Captures() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(logMutex);
     for (LogCapture* capture : Captures())
         capture->lines.push_back({level, std::string(text)});
     if (level == LogLevel::Info && !verboseOutput)
@@ -27,9 +30,13 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetVerbose(bool verbose) { verboseOutput = verbose; }
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    std::lock_guard lock(logMutex);
+    Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
+    std::lock_guard lock(logMutex);
     auto& captures = Captures();
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }

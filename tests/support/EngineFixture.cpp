@@ -1,6 +1,8 @@
 // Test application set-up.
 #include "support/EngineFixture.h"
 
+#include "engine/core/Log.h"
+
 namespace testing_support {
 namespace {
 
@@ -15,7 +17,9 @@ engine::ApplicationOptions HeadlessOptions(float fixedDeltaTime, std::uint64_t s
 }  // namespace
 
 EngineFixture::EngineFixture(float fixedDeltaTime, std::uint64_t seed)
-    : application(HeadlessOptions(fixedDeltaTime, seed)) {}
+    : application(HeadlessOptions(fixedDeltaTime, seed)) {
+    engine::Log::SetVerbose(false);  // info lines still reach LogCapture
+}
 
 void EngineFixture::Load(const std::string& name, engine::SceneBuilder builder) {
     Scenes().RegisterScene(name, std::move(builder));

@@ -1,0 +1,36 @@
+// The leaderboard client the match hands its result to: adds a score without waiting and gives
+// the current entries, highest score first. Backed locally unless another backend is set.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/sdk/LeaderboardBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class LeaderboardClient : public Component {
+public:
+    LeaderboardClient();
+    ~LeaderboardClient() override;
+
+    void AddScore(const std::string& playerName, std::int32_t score);
+    // A new list, highest score first; equal scores keep the order they arrived in. Empty when
+    // there are no entries.
+    std::vector<LeaderboardEntry> GetEntries() const;
+
+    // Replaces the backend (before the first use); the entries are reloaded from it.
+    void SetBackend(std::unique_ptr<LeaderboardBackend> backend);
+    LeaderboardBackend* Backend() const { return backend.get(); }
+
+private:
+    void EnsureLoaded() const;
+
+    std::unique_ptr<LeaderboardBackend> backend;
+    mutable std::vector<LeaderboardEntry> entries;  // sorted
+    mutable bool loaded = false;
+};
+
+}  // namespace engine

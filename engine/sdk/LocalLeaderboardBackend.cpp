@@ -1,0 +1,121 @@
+// SQLite storage of leaderboard entries, written by one worker thread. Only bound parameters
+// reach SQL. A file that cannot be opened leaves the entries in memory for this run.
+#include "engine/sdk/LocalLeaderboardBackend.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+namespace engine {
+
+LocalLeaderboardBackend::LocalLeaderboardBackend(std::filesystem::path path) : file(std::move(path)) {
+    Open();
+    worker = std::thread([this] { WriteLoop(); });
+}
+
+LocalLeaderboardBackend::~LocalLeaderboardBackend() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    worker.join();
+    if (database)
+        sqlite3_close(database);
+}
+
+void LocalLeaderboardBackend::Open() {
+    if (file.empty())
+        return;
+    if (sqlite3_open(file.string().c_str(), &database) != SQLITE_OK) {
+        Log::Error("leaderboard: cannot open {}: {}; scores are kept for this run only", file.string(),
+                   database ? sqlite3_errmsg(database) : "out of memory");
+        sqlite3_close(database);
+        database = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(database, 2000);
+    char* error = nullptr;
+    const char* schema =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
+    if (sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK) {
+        Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(),
+                   error ? error : "unknown error");
+        sqlite3_free(error);
+        sqlite3_close(database);
+        database = nullptr;
+    }
+}
+
+std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {
+    Flush();
+    std::lock_guard lock(mutex);
+    if (!database)
+        return memoryOnly;
+    std::vector<LeaderboardEntry> loaded;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "SELECT name, score FROM entries ORDER BY id", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        Log::Error("leaderboard: cannot read {}: {}", file.string(), sqlite3_errmsg(database));
+        return loaded;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        loaded.push_back({name ? name : "", static_cast<std::int32_t>(sqlite3_column_int(statement, 1))});
+    }
+    sqlite3_finalize(statement);
+    return loaded;
+}
+
+void LocalLeaderboardBackend::Submit(const LeaderboardEntry& entry) {
+    {
+        std::lock_guard lock(mutex);
+        pending.push_back(entry);
+    }
+    wake.notify_one();
+}
+
+void LocalLeaderboardBackend::Flush() {
+    std::unique_lock lock(mutex);
+    drained.wait(lock, [this] { return pending.empty() && !writing; });
+}
+
+void LocalLeaderboardBackend::WriteLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || !pending.empty(); });
+        if (pending.empty() && stopping)
+            return;
+        const LeaderboardEntry entry = pending.front();
+        pending.pop_front();
+        writing = true;
+        lock.unlock();
+        Write(entry);
+        lock.lock();
+        writing = false;
+        if (pending.empty())
+            drained.notify_all();
+    }
+}
+
+void LocalLeaderboardBackend::Write(const LeaderboardEntry& entry) {
+    if (!database) {
+        std::lock_guard lock(mutex);
+        memoryOnly.push_back(entry);
+        return;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "INSERT INTO entries (name, score) VALUES (?1, ?2)", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));
+        return;
+    }
+    sqlite3_bind_text(statement, 1, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(statement, 2, entry.score);
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));
+    sqlite3_finalize(statement);
+}
+
+}  // namespace engine

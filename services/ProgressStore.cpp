@@ -1,0 +1,21 @@
+// Writes under the project prefix, straight to the settings store.
+#include "services/ProgressStore.h"
+
+#include "engine/platform/SettingsStore.h"
+#include "services/SaveManager.h"
+
+namespace progress {
+
+void Write(std::string_view name, int value) {
+    engine::SettingsStore::Shared().SetInt(SaveManager::GetKeyProject() + std::string(name), value);
+}
+
+void Write(std::string_view name, float value) {
+    engine::SettingsStore::Shared().SetFloat(SaveManager::GetKeyProject() + std::string(name), value);
+}
+
+void Write(std::string_view name, const std::string& value) {
+    engine::SettingsStore::Shared().SetString(SaveManager::GetKeyProject() + std::string(name), value);
+}
+
+}  // namespace progress

@@ -1,0 +1,15 @@
+// Direct writes of the game's stored values under the project key prefix. Unlike
+// SaveManager::SetKey they do not look at isBanSave: only the privacy consent goes through that.
+// Reads use SaveManager::GetKey.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace progress {
+
+void Write(std::string_view name, int value);
+void Write(std::string_view name, float value);
+void Write(std::string_view name, const std::string& value);
+
+}  // namespace progress

@@ -1,0 +1,66 @@
+// The leaderboard client: sorted entries, scores kept across a restart, a bad file tolerated.
+#include "engine/core/Log.h"
+#include "engine/sdk/LeaderboardClient.h"
+#include "engine/sdk/LocalLeaderboardBackend.h"
+#include "support/EngineFixture.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using engine::LeaderboardEntry;
+using testing_support::EngineFixture;
+using testing_support::TempDir;
+
+engine::LeaderboardClient& MakeClient(const std::filesystem::path& file) {
+    auto& client = engine::GameObject::Create("Leaderboard").AddComponent<engine::LeaderboardClient>();
+    client.SetBackend(std::make_unique<engine::LocalLeaderboardBackend>(file));
+    return client;
+}
+
+TEST(LeaderboardClient, EntriesComeHighestFirstAndTiesKeepArrivalOrder) {
+    TempDir dir;
+    EngineFixture engine;
+    engine.Load("Arena", [](engine::Scene&) {});
+    auto& client = MakeClient(std::filesystem::path(dir.path()) / "leaderboard.db");
+    EXPECT_TRUE(client.GetEntries().empty());
+    client.AddScore("Ann", 3);
+    client.AddScore("Бо", 9);
+    client.AddScore("Cy", 3);
+    client.AddScore("Di", -2);
+    EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Бо", 9}, {"Ann", 3}, {"Cy", 3}, {"Di", -2}}));
+}
+
+TEST(LeaderboardClient, ScoresSurviveARestartAndNamesAreStoredAsGiven) {
+    TempDir dir;
+    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    const std::string trickyName = "x'); DROP TABLE entries; --";
+    {
+        EngineFixture engine;
+        engine.Load("Arena", [](engine::Scene&) {});
+        MakeClient(file).AddScore(trickyName, 1);
+    }
+    EngineFixture engine;
+    engine.Load("Arena", [](engine::Scene&) {});
+    auto& client = MakeClient(file);
+    client.AddScore("Later", 5);
+    EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Later", 5}, {trickyName, 1}}));
+}
+
+TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
+    TempDir dir;
+    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    std::ofstream(file) << "this is not a database, only some text that is long enough to be read";
+    EngineFixture engine;
+    engine.Load("Arena", [](engine::Scene&) {});
+    engine::LogCapture log;
+    auto& client = MakeClient(file);
+    client.AddScore("Ann", 2);
+    EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Ann", 2}}));
+    EXPECT_EQ(log.CountErrors(), 1);
+}
+
+}  // namespace
