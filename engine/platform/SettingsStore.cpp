@@ -33,7 +33,8 @@ constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 // Values live in a column without a declared type, so SQLite keeps the storage class each value
 // was written with (INTEGER, REAL, TEXT) and a read can tell the types apart. A NaN float is kept
 // as NULL because SQLite cannot store NaN as REAL.
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 struct OpenFailure {
     std::string reason;
@@ -257,8 +258,9 @@ struct SettingsStore::Connection {
     bool PrepareStatements() {
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&select, "SELECT value FROM settings WHERE key = ?1"},
-            {&upsert, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+            {&upsert,
+             "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
             {&remove, "DELETE FROM settings WHERE key = ?1"},
             {&removeAll, "DELETE FROM settings"},
         };
@@ -342,9 +344,10 @@ std::unique_ptr<SettingsStore::Connection> SettingsStore::Connection::OpenOrReco
     OpenFailure freshFailure;
     auto connection = Open(file, freshFailure);
     if (!connection)
-        return FallBackToMemory(fmt::format("{} was unreadable ({}) and is moved to {}, but a fresh store cannot be "
-                                            "created: {}",
-                                            file.string(), failure.reason, movedTo->string(), freshFailure.reason));
+        return FallBackToMemory(
+            fmt::format("{} was unreadable ({}) and is moved to {}, but a fresh store cannot be "
+                        "created: {}",
+                        file.string(), failure.reason, movedTo->string(), freshFailure.reason));
     Log::Error("Settings store: {} was unreadable ({}); moved it to {} and started from defaults", file.string(),
                failure.reason, movedTo->string());
     return connection;
@@ -379,7 +382,9 @@ SettingsStore& SettingsStore::Shared() {
     return *store;
 }
 
-void SettingsStore::CloseShared() { SharedStore().reset(); }
+void SettingsStore::CloseShared() {
+    SharedStore().reset();
+}
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     if (!connection)
@@ -413,12 +418,13 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 std::string SettingsStore::GetString(std::string_view key, std::string defaultValue) const {
     if (!connection)
         return defaultValue;
-    return connection->Read<std::string>(key, std::move(defaultValue), [](sqlite3_stmt* row) -> std::optional<std::string> {
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-            return std::nullopt;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    });
+    return connection->Read<std::string>(
+        key, std::move(defaultValue), [](sqlite3_stmt* row) -> std::optional<std::string> {
+            if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+                return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        });
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -470,6 +476,8 @@ void SettingsStore::DeleteAll() {
         Log::Error("Settings store: cannot delete all settings: {}", Describe(connection->db, code));
 }
 
-bool SettingsStore::IsPersistent() const { return connection && connection->persistent; }
+bool SettingsStore::IsPersistent() const {
+    return connection && connection->persistent;
+}
 
 }  // namespace engine

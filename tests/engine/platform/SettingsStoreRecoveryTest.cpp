@@ -64,8 +64,8 @@ struct Outcome {
     int errors = -1;
     bool mentionsMove = false;
     bool persistent = false;
-    int gameCount = -1;     // GameCount read with the default 50
-    int afterWrite = -1;    // GameCount read back after writing 77
+    int gameCount = -1;   // GameCount read with the default 50
+    int afterWrite = -1;  // GameCount read back after writing 77
 };
 
 Outcome OpenAndUse(const fs::path& file) {
@@ -112,8 +112,8 @@ std::optional<Outcome> OpenAndUseWithoutRoot(const fs::path& file) {
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
-    bool movedAside;      // false: the file is good and must be used as it is
-    int gameCount;        // what the first read gives: 50 is the default, 5 the stored value
+    bool movedAside;        // false: the file is good and must be used as it is
+    int gameCount;          // what the first read gives: 50 is the default, 5 the stored value
     bool dropRoot = false;  // a permission case: root ignores permissions
 };
 

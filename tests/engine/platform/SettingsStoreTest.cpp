@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(SettingsStoreTest, EachTypeComesBackAfterReopen) {
-    const std::vector<int> ints = {0, 1, -1, 50, std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max()};
+    const std::vector<int> ints = {
+        0, 1, -1, 50, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     const std::vector<float> floats = {0.f,
                                        -0.f,
                                        0.5568f,
@@ -40,8 +41,8 @@ TEST_F(SettingsStoreTest, EachTypeComesBackAfterReopen) {
                                        std::numeric_limits<float>::max(),
                                        std::numeric_limits<float>::infinity(),
                                        -std::numeric_limits<float>::infinity()};
-    const std::vector<std::string> texts = {"", "Player", "Игрок №1", "🌪 wind", std::string("a\0b", 3),
-                                            std::string(100000, 'z')};
+    const std::vector<std::string> texts = {
+        "", "Player", "Игрок №1", "🌪 wind", std::string("a\0b", 3), std::string(100000, 'z')};
     LogCapture capture;
     {
         SettingsStore store(file);
@@ -75,6 +76,9 @@ TEST_F(SettingsStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
     store.SetString("text", "12");
     store.SetString("floatText", "0.5");
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    // Written by another program: wider than 32 bits, and a blob.
+    RawDatabase raw(file);
+    ASSERT_EQ(raw.Exec("INSERT INTO settings VALUES ('wide', 1099511627776), ('blob', x'0102')"), "");
 
     struct Case {
         const char* key;
@@ -84,8 +88,9 @@ TEST_F(SettingsStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
     };
     // Defaults are -1, -2.5 and "none"; no value is converted from its stored type.
     const Case cases[] = {
-        {"int", 7, -2.5f, "none"},      {"float", -1, 1.5f, "none"}, {"text", -1, -2.5f, "12"},
+        {"int", 7, -2.5f, "none"},       {"float", -1, 1.5f, "none"}, {"text", -1, -2.5f, "12"},
         {"floatText", -1, -2.5f, "0.5"}, {"nan", -1, NAN, "none"},    {"missing", -1, -2.5f, "none"},
+        {"wide", -1, -2.5f, "none"},     {"blob", -1, -2.5f, "none"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.GetInt(c.key, -1), c.asInt) << c.key;
@@ -143,8 +148,21 @@ TEST_F(SettingsStoreTest, HasDeleteAndDeleteAllLastAcrossReopen) {
 // No SQL is built from a key or a value: quotes, comment marks and parameter marks are just text.
 TEST_F(SettingsStoreTest, KeysAreStoredExactlyAsGiven) {
     const std::vector<std::string> keys = {
-        "a'; DROP TABLE settings; --", "x\" OR 1=1 --", "?1", ":key", "", " GameCount ", "GameCount", "gamecount",
-        "ключ", "🔑键", std::string("a\0b", 3), "a", std::string(5000, 'k'), "abc0", "abc12",
+        "a'; DROP TABLE settings; --",
+        "x\" OR 1=1 --",
+        "?1",
+        ":key",
+        "",
+        " GameCount ",
+        "GameCount",
+        "gamecount",
+        "ключ",
+        "🔑键",
+        std::string("a\0b", 3),
+        "a",
+        std::string(5000, 'k'),
+        "abc0",
+        "abc12",
     };
     {
         SettingsStore store(file);
@@ -160,9 +178,13 @@ TEST_F(SettingsStoreTest, KeysAreStoredExactlyAsGiven) {
     // Another program reading the file sees the same keys byte for byte.
     RawDatabase raw(file);
     EXPECT_EQ(raw.QueryText("SELECT count(*) FROM settings"), std::to_string(keys.size() + 1));
-    EXPECT_EQ(raw.QueryText("SELECT hex(key) FROM settings WHERE value = 108"), "D0BAD0BBD18ED187");
-    EXPECT_EQ(raw.QueryText("SELECT length(CAST(key AS BLOB)) FROM settings WHERE value = 108"), "8");
-    EXPECT_EQ(raw.QueryText("SELECT hex(key) FROM settings WHERE value = 110"), "610062");
+    const auto valueOf = [&](const std::string& key) {
+        return std::to_string(100 + (std::find(keys.begin(), keys.end(), key) - keys.begin()));
+    };
+    EXPECT_EQ(raw.QueryText("SELECT hex(key) FROM settings WHERE value = " + valueOf("ключ")), "D0BAD0BBD18ED187");
+    EXPECT_EQ(raw.QueryText("SELECT hex(key) FROM settings WHERE value = " + valueOf(std::string("a\0b", 3))),
+              "610062");
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'settings'"), "1");
 }
 
 TEST_F(SettingsStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
