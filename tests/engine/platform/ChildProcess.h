@@ -76,12 +76,16 @@ public:
 
     // Kills the child at once and collects what it wrote before.
     void Kill() {
+        if (pid <= 0)
+            return;  // never kill(-1): that would signal every process of the user
         kill(pid, SIGKILL);
         Wait();
     }
 
     // Waits for the child to end by itself; returns its exit code, or -1 when a signal ended it.
     int Wait() {
+        if (pid <= 0)
+            return -1;
         while (ReadSome(-1)) {
         }
         if (!exited) {
