@@ -21,6 +21,8 @@ public:
     ~TempFolder() {
         // Tests take permissions away; give them back so that removal works.
         std::error_code error;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
         for (auto it = std::filesystem::recursive_directory_iterator(path, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
