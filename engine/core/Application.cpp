@@ -53,6 +53,13 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
         dataDir = std::string(value);
         return std::string();
     });
+    commandLine.AddOption("--lang", "ru|en|other", "play in this language instead of the system's",
+                          [this](std::string_view value) {
+                              if (value != "ru" && value != "en" && value != "other")
+                                  return std::string("expected ru, en or other");
+                              lang = std::string(value);
+                              return std::string();
+                          });
     commandLine.AddFlag("--verbose", "print info lines of the log too", [this] { verbose = true; });
 }
 
