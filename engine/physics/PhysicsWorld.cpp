@@ -1,0 +1,117 @@
+// Proxies of the colliders in play, their lazy refresh, and the sphere query.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <memory>
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld() : broadphase(kCellSize, kOversizeCells) {}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Application::Exists() ? Application::Get().GetSystem<PhysicsWorld>() : nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (!Application::Exists()) {
+        Log::Error("physics: there is no application, so colliders cannot join a physics world");
+        return nullptr;
+    }
+    Application& application = Application::Get();
+    if (auto* existing = application.GetSystem<PhysicsWorld>())
+        return existing;
+    return static_cast<PhysicsWorld*>(&application.AddSystem(std::make_unique<PhysicsWorld>()));
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.world == this)
+        return;
+    assert(!collider.world && "a collider belongs to one physics world");
+    int id;
+    if (!freeIds.empty()) {
+        id = freeIds.back();
+        freeIds.pop_back();
+    } else {
+        id = static_cast<int>(proxies.size());
+        proxies.emplace_back();
+    }
+    if (collider.serial == 0)
+        collider.serial = nextSerial++;
+    Proxy& proxy = proxies[static_cast<size_t>(id)];
+    // Reading the pose now also lets the transform report the next move.
+    proxy = Proxy{&collider, collider.ComputeWorldShape(), collider.serial, false};
+    collider.world = this;
+    collider.proxyId = id;
+    broadphase.Insert(id, proxy.shape.Bounds());
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.world != this)
+        return;
+    const int id = collider.proxyId;
+    broadphase.Remove(id);
+    proxies[static_cast<size_t>(id)] = Proxy{};
+    freeIds.push_back(id);
+    collider.world = nullptr;
+    collider.proxyId = -1;
+}
+
+void PhysicsWorld::MarkMoved(Collider& collider) {
+    if (collider.world != this)
+        return;
+    Proxy& proxy = proxies[static_cast<size_t>(collider.proxyId)];
+    if (proxy.moved)
+        return;
+    proxy.moved = true;
+    movedIds.push_back(collider.proxyId);
+}
+
+void PhysicsWorld::Refresh() {
+    // An id may be listed twice if it was freed and reused; the flag keeps the work single.
+    for (const int id : movedIds) {
+        Proxy& proxy = proxies[static_cast<size_t>(id)];
+        if (!proxy.moved || !proxy.collider)
+            continue;
+        proxy.moved = false;
+        proxy.shape = proxy.collider->ComputeWorldShape();
+        broadphase.Move(id, proxy.shape.Bounds());
+    }
+    movedIds.clear();
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
+    results.clear();
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(centre.z)) {
+        Log::Error("OverlapSphere: centre ({}, {}, {}) and radius {} must be finite, radius >= 0", centre.x,
+                   centre.y, centre.z, radius);
+        return;
+    }
+    Refresh();
+    found.clear();
+    const bool everyLayer = mask.IsEverything();
+    broadphase.Query(Aabb::Around(centre, Vec3(radius)), [&](int id) {
+        const Proxy& proxy = proxies[static_cast<size_t>(id)];
+        if (!proxy.shape.TouchesSphere(centre, radius))
+            return;
+        if (!everyLayer && !mask.Contains(proxy.collider->gameObject().layer))
+            return;
+        found.emplace_back(proxy.serial, proxy.collider);
+    });
+    // Hits are few: an insertion sort beats std::sort here and keeps the order stable.
+    for (size_t i = 1; i < found.size(); ++i)
+        for (size_t j = i; j > 0 && found[j].first < found[j - 1].first; --j)
+            std::swap(found[j], found[j - 1]);
+    results.reserve(found.size());
+    for (const auto& hit : found)
+        results.push_back(hit.second);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Every collider that is in play, with its world shape cached and indexed by the broadphase.
+// Moves are heard through transform listeners and applied lazily, at the next query, so a
+// collider that moves many times in a frame is re-indexed once.
+//
+// An engine system: the first collider creates it in the application. It has no frame hooks;
+// it lives in the application so that it outlasts every scene and its colliders.
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+#include "engine/physics/Broadphase.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/WorldShape.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+class PhysicsWorld : public FrameSystem {
+public:
+    // Grid cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
+    static constexpr float kCellSize = 4.f;
+    // Items wider than this many cells (64 world units) go to the broadphase's side list.
+    static constexpr int kOversizeCells = 16;
+
+    PhysicsWorld();
+
+    // The application's world, created on first use; nullptr (with one error line) when there
+    // is no application.
+    static PhysicsWorld* Get();
+    // The world if one exists, without creating it.
+    static PhysicsWorld* Find();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void MarkMoved(Collider& collider);
+
+    // Every collider in the world whose shape touches the sphere and whose object's layer is in
+    // `mask`, each once, in the order they first entered the world. Replaces `results`.
+    void OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results);
+
+    // Calls visit(Collider&, const WorldShape&) for every collider whose bounds overlap the
+    // region, after applying pending moves. The visitor must not add or remove colliders.
+    template <typename Visit>
+    void QueryBounds(const Aabb& region, Visit&& visit);
+
+    // Applies pending moves now (queries do it themselves).
+    void Refresh();
+
+    int ColliderCount() const { return broadphase.Count(); }
+    const Broadphase& Index() const { return broadphase; }
+
+private:
+    struct Proxy {
+        Collider* collider = nullptr;
+        WorldShape shape;
+        std::uint64_t serial = 0;
+        bool moved = false;
+    };
+
+    std::vector<Proxy> proxies;  // by proxy id
+    std::vector<int> freeIds;
+    std::vector<int> movedIds;
+    Broadphase broadphase;
+    std::uint64_t nextSerial = 1;
+    std::vector<std::pair<std::uint64_t, Collider*>> found;  // scratch of OverlapSphere
+};
+
+template <typename Visit>
+void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
+    Refresh();
+    broadphase.Query(region, [&](int id) {
+        const Proxy& proxy = proxies[static_cast<size_t>(id)];
+        visit(*proxy.collider, proxy.shape);
+    });
+}
+
+}  // namespace engine
