@@ -3,12 +3,13 @@
 #include "engine/core/Profiler.h"
 
 #include <cstring>
+#include <deque>
 
 namespace engine {
 namespace {
 
-std::vector<Profiler::Counter>& Storage() {
-    static std::vector<Profiler::Counter> counters;
+std::deque<Profiler::Counter>& Storage() {
+    static std::deque<Profiler::Counter> counters;  // stable addresses for live scopes
     return counters;
 }
 
@@ -37,6 +38,6 @@ std::int64_t Profiler::Nanoseconds(const char* name) {
     return 0;
 }
 
-const std::vector<Profiler::Counter>& Profiler::Counters() { return Storage(); }
+const std::deque<Profiler::Counter>& Profiler::Counters() { return Storage(); }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <deque>
 
 namespace engine {
 
@@ -42,7 +42,7 @@ public:
     static void Enable(bool on) { enabled = on; }
     static void Reset();
     static std::int64_t Nanoseconds(const char* name);
-    static const std::vector<Counter>& Counters();
+    static const std::deque<Counter>& Counters();
 
 private:
     static Counter& Find(const char* name);
