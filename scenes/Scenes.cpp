@@ -2,12 +2,18 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/City.h"
+#include "scenes/RenderDemo.h"
+#include "scenes/UiDemo.h"
 
 namespace scenes {
 
 void RegisterAll(engine::SceneManager& manager) {
     // A scene with nothing in it: the frame loop alone, for timing and smoke runs.
     manager.RegisterScene("Empty", [](engine::Scene&) {});
+    manager.RegisterScene("City", [](engine::Scene& scene) { BuildCity(scene); });
+    manager.RegisterScene("RenderDemo", BuildRenderDemo);
+    manager.RegisterScene("UiDemo", BuildUiDemo);
 }
 
 }  // namespace scenes

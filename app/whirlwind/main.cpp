@@ -3,13 +3,56 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiServices.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+constexpr long kScreenshotFrames = 60;
+
+// Opens the window and the GL renderer. Without a display a screenshot run renders through
+// SDL's offscreen driver (EGL); anything else says in one line how to run without a display.
+bool StartRendering(engine::Application& application) {
+    const engine::ApplicationOptions& options = application.Options();
+    const bool screenshot = !options.screenshot.empty();
+    const char* hint = "run with --headless --frames N, or render offscreen with --screenshot FILE";
+    if (!engine::Window::HasDisplay()) {
+        if (!screenshot) {
+            std::fprintf(stderr, "whirlwind: no display found (DISPLAY is not set); %s\n", hint);
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    engine::WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.paced = !screenshot;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "whirlwind: cannot open a window (%s); %s\n", error.c_str(), hint);
+        return false;
+    }
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(error);
+    if (!renderer) {
+        std::fprintf(stderr, "whirlwind: cannot start OpenGL rendering (%s); %s\n", error.c_str(), hint);
+        return false;
+    }
+    // The render system goes first so that its GL objects are released while the window's
+    // context still exists; it presents the window itself at the end of each frame.
+    engine::Window* shownIn = window.get();
+    application.AddSystem(std::make_unique<engine::RenderSystem>(shownIn, std::move(renderer)));
+    application.AddSystem(std::move(window));
+    return true;
+}
 
 }  // namespace
 
@@ -30,6 +73,16 @@ int main(int argc, char** argv) {
     }
     if (options.scene.empty())
         options.scene = "Empty";
+    if (!options.screenshot.empty()) {
+        if (options.headless) {
+            std::fprintf(stderr, "whirlwind: --screenshot draws frames and cannot be combined with --headless\n");
+            return kUsageError;
+        }
+        if (options.frames == 0)
+            options.frames = kScreenshotFrames;
+        if (options.fixedDeltaTime <= 0)
+            options.fixedDeltaTime = 1.f / 60.f;  // the same picture on every run
+    }
     if (options.headless && options.frames == 0) {
         std::fprintf(stderr, "whirlwind: --headless needs --frames N\n");
         return kUsageError;
@@ -47,6 +100,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "whirlwind: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(), known.c_str());
         return kUsageError;
     }
+    if (!options.headless && !StartRendering(application))
+        return kNoDisplay;
+    engine::UiServices::Install(application);
     application.Scenes().LoadSceneNow(options.scene);
     return application.Run();
 }

@@ -61,6 +61,26 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
                               return std::string();
                           });
     commandLine.AddFlag("--verbose", "print info lines of the log too", [this] { verbose = true; });
+    commandLine.AddOption("--window", "WxH", "window size in pixels (default 540x960)", [this](std::string_view value) {
+        const auto x = value.find('x');
+        long long width = 0, height = 0;
+        if (x == std::string_view::npos || !CommandLine::ParseInt(value.substr(0, x), width) ||
+            !CommandLine::ParseInt(value.substr(x + 1), height) || width < 1 || height < 1 || width > 16384 ||
+            height > 16384)
+            return std::string("expected WIDTHxHEIGHT in pixels, such as 540x960");
+        windowWidth = static_cast<int>(width);
+        windowHeight = static_cast<int>(height);
+        return std::string();
+    });
+    commandLine.AddOption("--screenshot", "FILE",
+                          "render --frames N frames (default 60), write the last one to FILE as PNG and exit; "
+                          "works without a display through an offscreen GL context",
+                          [this](std::string_view value) {
+                              if (value.empty())
+                                  return std::string("expected a file name");
+                              screenshot = std::string(value);
+                              return std::string();
+                          });
 }
 
 Application::Application(ApplicationOptions chosen) : options(std::move(chosen)) {

@@ -1,0 +1,333 @@
+// GL state, buffers and the draw passes of one frame.
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/FrameData.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/UiPainter.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+// Streams `bytes` into `buffer`, orphaning the old storage so the driver need not wait.
+void Stream(GLuint buffer, std::size_t bytes, const void* data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void FloatAttribute(GLuint index, int components, std::size_t stride, std::size_t offset, bool perInstance) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), Offset(offset));
+    glVertexAttribDivisor(index, perInstance ? 1 : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error))
+        return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+        !textProgram.Build("text", shaders::kTextVertex, shaders::kTextFragment, error) ||
+        !uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error))
+        return false;
+
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadBuffer);
+
+    glGenVertexArrays(1, &textVao);
+    glGenBuffers(1, &textBuffer);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    FloatAttribute(0, 3, sizeof(WorldTextVertex), offsetof(WorldTextVertex, position), false);
+    FloatAttribute(1, 2, sizeof(WorldTextVertex), offsetof(WorldTextVertex, uv), false);
+    FloatAttribute(2, 4, sizeof(WorldTextVertex), offsetof(WorldTextVertex, color), false);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiBuffer);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), false);
+    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), false);
+    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), false);
+    FloatAttribute(3, 1, sizeof(UiVertex), offsetof(UiVertex, page), false);
+    glBindVertexArray(0);
+
+    fontTexture = MakeAlphaTexture(Font::kAtlasSize, Font::kAtlasSize, Font::Default().AtlasPixels().data());
+    spriteTexture = MakeAlphaTexture(SpriteAtlas::kWidth, SpriteAtlas::kHeight, SpriteAtlas::Get().Pixels().data());
+    Log::Info("gl: {} / {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [mesh, gpu] : meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+    const GLuint buffers[] = {instanceBuffer, quadBuffer, textBuffer, uiBuffer};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {quadVao, textVao, uiVao};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint textures[] = {fontTexture, spriteTexture};
+    glDeleteTextures(2, textures);
+}
+
+GLuint GlRenderer::MakeAlphaTexture(int width, int height, const std::uint8_t* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = meshes[&mesh];
+    if (gpu.vao && gpu.revision == mesh.revision())
+        return gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
+    FloatAttribute(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color), false);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.revision = mesh.revision();
+    return gpu;
+}
+
+void GlRenderer::SetFog(const GlProgram& program, const FrameData& frame) const {
+    const RenderSettings& s = frame.settings;
+    program.Set("uCameraPos", frame.cameraPosition);
+    program.Set("uFogColor", s.fogColor);
+    program.Set("uFogRange", Vec3(s.fogStart, std::max(s.fogEnd, s.fogStart + 0.01f), s.fog ? 1.f : 0.f));
+}
+
+void GlRenderer::Draw(const FrameData& frame) {
+    lastWidth = static_cast<int>(frame.screen.x);
+    lastHeight = static_cast<int>(frame.screen.y);
+    glViewport(0, 0, lastWidth, lastHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (frame.hasCamera) {
+        const Mat4 viewProjection = frame.projection * frame.view;
+        DrawMeshes(frame, viewProjection);
+        DrawShadows(frame, viewProjection);
+        DrawParticles(frame, viewProjection);
+        DrawText(frame, viewProjection);
+    }
+    DrawUi(frame);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawMeshes(const FrameData& frame, const Mat4& viewProjection) {
+    if (frame.batchCount == 0)
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Faces are wound clockwise as seen from outside in our left-handed view.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    meshProgram.Use();
+    meshProgram.Set("uViewProjection", viewProjection);
+    meshProgram.Set("uLightDirection", glm::normalize(frame.settings.lightDirection));
+    meshProgram.Set("uLightColor", frame.settings.lightColor);
+    meshProgram.Set("uAmbient", frame.settings.ambientColor);
+    SetFog(meshProgram, frame);
+
+    // Every batch's instances go into one buffer; each draw reads its own stretch of it.
+    std::size_t total = 0;
+    for (int i = 0; i < frame.batchCount; ++i)
+        total += frame.batches[i].instances.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
+    std::size_t offset = 0;
+    for (int i = 0; i < frame.batchCount; ++i) {
+        const auto& instances = frame.batches[i].instances;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
+                        static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
+        offset += instances.size();
+    }
+
+    offset = 0;
+    for (int i = 0; i < frame.batchCount; ++i) {
+        const MeshBatch& batch = frame.batches[i];
+        GpuMesh& gpu = Upload(*batch.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t base = offset * sizeof(MeshInstance);
+        for (int column = 0; column < 4; ++column)
+            FloatAttribute(3 + column, 4, sizeof(MeshInstance), base + column * sizeof(Vec4), true);
+        FloatAttribute(7, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), true);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instances.size()));
+        offset += batch.instances.size();
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawShadows(const FrameData& frame, const Mat4& viewProjection) {
+    if (frame.shadows.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    shadowProgram.Use();
+    shadowProgram.Set("uViewProjection", viewProjection);
+    SetFog(shadowProgram, frame);
+    glBindVertexArray(quadVao);
+    Stream(quadBuffer, frame.shadows.size() * sizeof(BlobShadow), frame.shadows.data());
+    FloatAttribute(0, 3, sizeof(BlobShadow), offsetof(BlobShadow, centre), true);
+    FloatAttribute(1, 2, sizeof(BlobShadow), offsetof(BlobShadow, radius), true);
+    FloatAttribute(2, 1, sizeof(BlobShadow), offsetof(BlobShadow, opacity), true);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawParticles(const FrameData& frame, const Mat4& viewProjection) {
+    if (frame.particles.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particleProgram.Use();
+    particleProgram.Set("uViewProjection", viewProjection);
+    particleProgram.Set("uCameraRight", frame.cameraRight);
+    particleProgram.Set("uCameraUp", frame.cameraUp);
+    SetFog(particleProgram, frame);
+    glBindVertexArray(quadVao);
+    Stream(quadBuffer, frame.particles.size() * sizeof(ParticleInstance), frame.particles.data());
+    FloatAttribute(0, 3, sizeof(ParticleInstance), offsetof(ParticleInstance, position), true);
+    FloatAttribute(1, 1, sizeof(ParticleInstance), offsetof(ParticleInstance, size), true);
+    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), true);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.particles.size()));
+}
+
+void GlRenderer::DrawText(const FrameData& frame, const Mat4& viewProjection) {
+    if (frame.text.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    textProgram.Use();
+    textProgram.Set("uViewProjection", viewProjection);
+    textProgram.Set("uAtlas", 0);
+    SetFog(textProgram, frame);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glBindVertexArray(textVao);
+    Stream(textBuffer, frame.text.size() * sizeof(WorldTextVertex), frame.text.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.text.size()));
+}
+
+void GlRenderer::DrawUi(const FrameData& frame) {
+    if (!frame.ui || frame.ui->Vertices().empty())
+        return;
+    const UiPainter& ui = *frame.ui;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    uiProgram.Use();
+    uiProgram.Set("uScreen", frame.screen);
+    uiProgram.Set("uSprites", 0);
+    uiProgram.Set("uFont", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    Stream(uiBuffer, ui.Vertices().size() * sizeof(UiVertex), ui.Vertices().data());
+    for (const UiDrawRange& range : ui.Ranges()) {
+        if (range.vertexCount == 0)
+            continue;
+        if (range.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const Vec2 size = glm::max(range.clip.size(), Vec2(0));
+            glScissor(static_cast<GLint>(range.clip.min.x), static_cast<GLint>(range.clip.min.y),
+                      static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.firstVertex), static_cast<GLsizei>(range.vertexCount));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    width = lastWidth;
+    height = lastHeight;
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // errors of earlier calls must not fail the read-back
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    // GL's rows start at the bottom, PNG's at the top; the window has no transparency.
+    rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&bottomUp[(height - 1 - y) * row], row, &rgba[y * row]);
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine

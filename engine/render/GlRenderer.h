@@ -1,0 +1,55 @@
+// The OpenGL 3.3 backend: uploads meshes once, draws each mesh batch with one instanced call,
+// then blob shadows, particles and world text as instanced or batched quads, then the UI.
+#pragma once
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Mesh;
+
+class GlRenderer : public Renderer {
+public:
+    // Needs a current GL 3.3 context; nullptr with `error` set when a shader does not build.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer() override;
+
+    void Draw(const FrameData& frame) override;
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t revision = 0;
+    };
+    GlRenderer() = default;
+    bool Init(std::string& error);
+    GpuMesh& Upload(const Mesh& mesh);
+    void SetFog(const GlProgram& program, const FrameData& frame) const;
+    void DrawMeshes(const FrameData& frame, const Mat4& viewProjection);
+    void DrawShadows(const FrameData& frame, const Mat4& viewProjection);
+    void DrawParticles(const FrameData& frame, const Mat4& viewProjection);
+    void DrawText(const FrameData& frame, const Mat4& viewProjection);
+    void DrawUi(const FrameData& frame);
+    static GLuint MakeAlphaTexture(int width, int height, const std::uint8_t* pixels);
+
+    GlProgram meshProgram, shadowProgram, particleProgram, textProgram, uiProgram;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint instanceBuffer = 0;
+    GLuint quadVao = 0, quadBuffer = 0;  // shadows and particles: per-instance data only
+    GLuint textVao = 0, textBuffer = 0;
+    GLuint uiVao = 0, uiBuffer = 0;
+    GLuint fontTexture = 0, spriteTexture = 0;
+    int lastWidth = 0, lastHeight = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// SDL video start-up, the GL context, the event pump and frame pacing.
+#include "engine/render/Window.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr auto kFrameBudget = std::chrono::microseconds(16667);  // 60 frames a second
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool Window::HasDisplay() {
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("SDL_VIDEODRIVER");
+}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    // The UI reads touches only: the mouse must produce them as well.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> opened(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    opened->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      settings.width, settings.height, flags);
+    if (!opened->window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    opened->context = SDL_GL_CreateContext(opened->window);
+    if (!opened->context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    opened->paced = settings.paced;
+    opened->vsync = settings.paced && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.paced)
+        SDL_GL_SetSwapInterval(0);
+    opened->lastPresent = std::chrono::steady_clock::now();
+    Log::Info("window: {}×{}, {}", settings.width, settings.height, !opened->paced ? "not paced" : opened->vsync ? "vsync" : "60 fps cap");
+    return opened;
+}
+
+Window::~Window() {
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 Window::DrawableSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    return {width, height};
+}
+
+Vec2 Window::Size() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {width, height};
+}
+
+int Window::AddEventHandler(EventHandler handler) {
+    handlers.push_back({nextHandlerId, std::move(handler)});
+    return nextHandlerId++;
+}
+
+void Window::RemoveEventHandler(int id) {
+    std::erase_if(handlers, [id](const Handler& h) { return h.id == id; });
+}
+
+void Window::ProcessEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        const bool closing = event.type == SDL_QUIT ||
+                             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+        // A handler may remove handlers: dispatch over a copy of the ids.
+        std::vector<int> ids;
+        for (const Handler& h : handlers)
+            ids.push_back(h.id);
+        for (int id : ids)
+            for (const Handler& h : handlers)
+                if (h.id == id) {
+                    h.handle(event);
+                    break;
+                }
+        if (closing)
+            Application::Get().Quit(0);
+    }
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window);
+    if (!paced)
+        return;
+    // Vsync is often accepted but not honoured (virtual displays, software GL): a frame never
+    // runs faster than the 60 fps budget either way.
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = now - lastPresent;
+    if (elapsed < kFrameBudget)
+        std::this_thread::sleep_for(kFrameBudget - elapsed);
+    lastPresent = std::chrono::steady_clock::now();
+}
+
+}  // namespace engine
