@@ -7,6 +7,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiServices.h"
+#include "app/whirlwind/MatchReport.h"
+#include "control/Autopilot.h"
+#include "control/PlayerController.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
@@ -17,6 +20,7 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
 constexpr long kScreenshotFrames = 60;
+constexpr long kReportFrameLimit = 60L * 60 * 30;  // a headless match that has not ended in 30 minutes never will
 
 // Opens the window and the GL renderer. Without a display a screenshot run renders through
 // SDL's offscreen driver (EGL); anything else says in one line how to run without a display.
@@ -54,6 +58,38 @@ bool StartRendering(engine::Application& application) {
     return true;
 }
 
+struct GameFlags {
+    bool autoplay = false;
+    std::string report;
+
+    void AddTo(engine::CommandLine& commandLine) {
+        commandLine.AddFlag("--autoplay", "the autopilot plays the player's tornado through the joystick",
+                            [this] { autoplay = true; });
+        commandLine.AddOption("--report", "FILE", "write the match result as JSON at the end of the match, then exit",
+                              [this](std::string_view value) {
+                                  if (value.empty())
+                                      return std::string("expected a file name");
+                                  report = std::string(value);
+                                  return std::string();
+                              });
+    }
+};
+
+// The autopilot and the report join the arena once it is loaded.
+bool InstallGameFlags(const GameFlags& flags) {
+    if (flags.autoplay) {
+        auto* player = engine::FindObjectOfType<PlayerController>();
+        if (!player) {
+            std::fprintf(stderr, "whirlwind: --autoplay needs an arena with a player's tornado\n");
+            return false;
+        }
+        player->gameObject().AddComponent<Autopilot>();
+    }
+    if (!flags.report.empty())
+        engine::GameObject::Create("MatchReport").AddComponent<MatchReport>(flags.report);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +98,8 @@ int main(int argc, char** argv) {
     engine::CommandLine commandLine;
     commandLine.AddFlag("--help", "show this help and exit", [&] { showHelp = true; });
     options.AddTo(commandLine);
+    GameFlags game;
+    game.AddTo(commandLine);
 
     if (const std::string error = commandLine.Parse(argc, argv); !error.empty()) {
         std::fprintf(stderr, "whirlwind: %s\n", error.c_str());
@@ -84,8 +122,11 @@ int main(int argc, char** argv) {
             options.fixedDeltaTime = 1.f / 60.f;  // the same picture on every run
     }
     if (options.headless && options.frames == 0) {
-        std::fprintf(stderr, "whirlwind: --headless needs --frames N\n");
-        return kUsageError;
+        if (game.report.empty()) {
+            std::fprintf(stderr, "whirlwind: --headless needs --frames N (or --report FILE to play one match)\n");
+            return kUsageError;
+        }
+        options.frames = kReportFrameLimit;
     }
     engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
@@ -104,5 +145,12 @@ int main(int argc, char** argv) {
         return kNoDisplay;
     engine::UiServices::Install(application);
     application.Scenes().LoadSceneNow(options.scene);
-    return application.Run();
+    if (!InstallGameFlags(game))
+        return kUsageError;
+    const int exitCode = application.Run();
+    if (!game.report.empty() && !application.QuitRequested()) {
+        std::fprintf(stderr, "whirlwind: the match did not end within %ld frames; no report written\n", options.frames);
+        return 1;
+    }
+    return exitCode;
 }

@@ -1,0 +1,138 @@
+// The autopilot's choices: flee a bigger tornado close by, else head for the nearest prop that
+// can be taken; when the tornado has not moved for a while, take a detour.
+#include "control/Autopilot.h"
+
+#include "control/EnemyTornadoController.h"
+#include "control/PlayerController.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "match/EnemyDestroyer.h"
+#include "match/GameManager.h"
+
+#include <glm/glm.hpp>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kStuckCheckSeconds = 1.2f;
+constexpr float kStuckDistance = 1.0f;  // world units moved in one check period
+constexpr float kDetourSeconds = 0.8f;
+
+engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.z}; }
+
+}  // namespace
+
+void Autopilot::Start() {
+    const engine::Vec2 screen = engine::UiSystem::ScreenSize();
+    pressPoint = {screen.x * 0.5f, screen.y * 0.3f};
+    lastCheckedPosition = transform().position();
+}
+
+void Autopilot::Update() {
+    if (Singleton<GameManager>::Instance().levelComplite) {
+        Release();
+        return;
+    }
+    if (!pressed) {
+        Press();
+        return;
+    }
+    CheckStuck();
+    untilRetarget -= engine::Time::deltaTime();
+    if (detourLeft > 0) {
+        detourLeft -= engine::Time::deltaTime();
+    } else if (untilRetarget <= 0 || !target) {
+        untilRetarget = retargetSeconds;
+        direction = ChooseDirection();
+    }
+    Drag(direction);
+}
+
+engine::Vec2 Autopilot::ChooseDirection() {
+    engine::Vec2 away{0};
+    if (FleeDirection(away))
+        return away;
+    target = NearestTakeableProp();
+    if (!target)
+        return direction;
+    const engine::Vec2 toTarget = Flat(target->transform().position() - transform().position());
+    return glm::length(toTarget) > 1e-3f ? glm::normalize(toTarget) : direction;
+}
+
+engine::GameObject* Autopilot::NearestTakeableProp() const {
+    const auto* self = GetComponent<PlayerController>();
+    const engine::Vec3 here = transform().position();
+    engine::GameObject* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (const auto& entry : Singleton<GameManager>::Instance().allObjectOnScene) {
+        if (!entry)
+            continue;
+        const auto* prop = entry->GetComponent<EnemyDestroyer>();
+        if (!prop || prop->isAround || !self || prop->lvl > static_cast<float>(self->lvl))
+            continue;
+        // Prefer props worth more, at a cost in distance.
+        const float cost = glm::distance(Flat(entry->transform().position()), Flat(here)) / (1 + prop->scoreAdd * 0.1f);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = entry.Get();
+        }
+    }
+    return best;
+}
+
+bool Autopilot::FleeDirection(engine::Vec2& away) const {
+    const auto* self = GetComponent<PlayerController>();
+    if (!self)
+        return false;
+    engine::Vec2 push{0};
+    for (const auto& tornado : Singleton<GameManager>::Instance().playersOnScene) {
+        if (!tornado || tornado.Get() == self || tornado->isDead || tornado->lvl <= self->lvl)
+            continue;
+        const engine::Vec2 offset = Flat(transform().position() - tornado->transform().position());
+        const float distance = glm::length(offset);
+        if (distance < dangerDistance && distance > 1e-3f)
+            push += offset / (distance * distance);
+    }
+    if (glm::length(push) < 1e-6f)
+        return false;
+    away = glm::normalize(push);
+    return true;
+}
+
+void Autopilot::CheckStuck() {
+    untilStuckCheck -= engine::Time::deltaTime();
+    if (untilStuckCheck > 0)
+        return;
+    untilStuckCheck = kStuckCheckSeconds;
+    const engine::Vec3 here = transform().position();
+    if (glm::distance(Flat(here), Flat(lastCheckedPosition)) < kStuckDistance) {
+        // Blocked by something it cannot take: go sideways for a moment, then choose again.
+        const float angle = engine::Random::Range(60.f, 300.f);
+        const engine::Vec2 turned{direction.x * std::cos(glm::radians(angle)) - direction.y * std::sin(glm::radians(angle)),
+                                  direction.x * std::sin(glm::radians(angle)) + direction.y * std::cos(glm::radians(angle))};
+        direction = glm::length(turned) > 1e-3f ? glm::normalize(turned) : engine::Vec2(0, 1);
+        detourLeft = kDetourSeconds;
+        target.Reset();
+    }
+    lastCheckedPosition = here;
+}
+
+void Autopilot::Press() {
+    engine::Input::InjectMouseMove(pressPoint);
+    engine::Input::InjectMouseButton(0, true, pressPoint);
+    pressed = true;
+}
+
+void Autopilot::Drag(engine::Vec2 towards) {
+    engine::Input::InjectMouseMove(pressPoint + towards * dragPixels);
+}
+
+void Autopilot::Release() {
+    if (!pressed)
+        return;
+    engine::Input::InjectMouseButton(0, false, pressPoint);
+    pressed = false;
+}

@@ -1,0 +1,38 @@
+// Plays the player's tornado in headless matches and tests. It only touches the joystick: it
+// presses the pointer on the joystick area and drags it like a finger would, toward props the
+// tornado can take and away from bigger tornadoes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class Autopilot : public engine::Component {
+public:
+    float retargetSeconds = 0.4f;   // how often the target is chosen anew
+    float dangerDistance = 14;      // world units; bigger tornadoes closer than this are fled
+    float dragPixels = 70;          // how far the finger moves from the press point
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Vec2 ChooseDirection();
+    engine::GameObject* NearestTakeableProp() const;
+    bool FleeDirection(engine::Vec2& away) const;
+    void CheckStuck();
+    void Press();
+    void Drag(engine::Vec2 direction);
+    void Release();
+
+    engine::Ref<engine::GameObject> target;
+    engine::Vec2 direction{0, 1};
+    engine::Vec2 pressPoint{0};
+    float untilRetarget = 0;
+    float untilStuckCheck = 0;
+    float detourLeft = 0;
+    engine::Vec3 lastCheckedPosition{0};
+    bool pressed = false;
+};

@@ -1,0 +1,36 @@
+// The player's tornado: its name from the profile, the camera that backs off as it grows, and
+// the death countdown after a bigger bot has swallowed it.
+#pragma once
+
+#include "match/Stats.h"
+
+namespace engine {
+class Camera;
+}
+
+class CameraController;
+
+class PlayerController : public Stats {
+public:
+    engine::Ref<engine::Camera> cam;  // empty means the scene's main camera
+    engine::Ref<CameraController> camController;
+    float deathTimer = 5;       // seconds
+    float timeLeft = 0;         // seconds left on the running countdown
+    bool timerRunning = false;
+    engine::Ref<engine::TextMesh> dieTextTimer;  // shows the countdown
+
+    void UpdateSize() override;
+    void TimerDeath();
+    void StopTimer();
+
+    // The player's start must come before any start that levels it up (the match manager's).
+    int ExecutionOrder() const override { return -10; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void TickDeathTimer();
+    void ShowTimeLeft();
+};

@@ -1,0 +1,45 @@
+// Results rows from the ranked tornado list.
+#include "hud/ComplitePanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "match/Stats.h"
+
+namespace {
+
+void SetChildText(engine::Transform& row, const char* childName, const std::string& text) {
+    engine::Transform* child = row.Find(childName);
+    engine::Text* label = child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+    if (!label) {
+        engine::Log::Error("result row '{}' has no text \"{}\"", row.gameObject().name, childName);
+        return;
+    }
+    label->text(text);
+}
+
+}  // namespace
+
+void ComplitePanel::Awake() {
+    if (!singleton)
+        singleton = this;
+}
+
+void ComplitePanel::SetLeader() {
+    if (!parentPlayerStats) {
+        engine::Log::Error("the results panel has no parentPlayerStats");
+        return;
+    }
+    const auto& tornadoes = Singleton<GameManager>::Instance().playersOnScene;
+    for (size_t i = 0; i < tornadoes.size(); ++i) {
+        engine::Transform* row = parentPlayerStats->transform().GetChild(static_cast<int>(i));
+        if (!row) {
+            engine::Log::Error("the results panel has only {} rows for {} tornadoes", i, tornadoes.size());
+            return;
+        }
+        if (!tornadoes[i])
+            continue;
+        SetChildText(*row, "PlayerName", tornadoes[i]->playerName);
+        SetChildText(*row, "Lvl", std::to_string(tornadoes[i]->countItems));
+    }
+}

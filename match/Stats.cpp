@@ -1,0 +1,199 @@
+// Growth and absorption of a tornado: the per-frame scan that captures props and swallows
+// smaller tornadoes, and the level-up that multiplies the needed score and grows the tornado.
+#include "match/Stats.h"
+
+#include "control/EnemyTornadoController.h"
+#include "control/PlayerController.h"
+#include "control/PlayerMove.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+//NAV#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "hud/UIManager.h"
+#include "match/EnemyDestroyer.h"
+#include "match/GameManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kSwallowDistanceX = 5;  // world x units
+constexpr float kSwallowScore = 10;
+
+engine::ParticleSystem* EffectOfChild(engine::Transform& tornado, const char* childName) {
+    engine::Transform* child = tornado.Find(childName);
+    return child ? child->gameObject().GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
+// Tornadoes compare their distance on the world x axis alone.
+float DistanceAlongX(const engine::Transform& a, const engine::Transform& b) {
+    return std::abs(a.position().x - b.position().x);
+}
+
+}  // namespace
+
+void Stats::Start() {
+    if (!agent)
+        ;//NAV agent = GetComponent<engine::NavMeshAgent>();
+    bodyEffect = GetComponent<engine::ParticleSystem>();
+    borderEffect = EffectOfChild(transform(), "TornadoBorders 1");
+    groundEffect = EffectOfChild(transform(), "Ground");
+    childProps = transform().Find("ChildProps");
+    if (!childProps)
+        engine::Log::Error("tornado '{}' has no child \"ChildProps\": it cannot capture props", gameObject().name);
+    SetNameText();
+    StartRoutine(ScanLoop());
+}
+
+void Stats::SetNameText() {
+    if (playerNameText)
+        playerNameText->text = playerName;
+}
+
+void Stats::PlayEffects() {
+    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
+        if (effect)
+            effect->Play();
+}
+
+void Stats::Score(float value) {
+    score = value;
+    CheckLevelUp();
+}
+
+void Stats::CheckLevelUp() {
+    if (score >= needScore && lvl < Singleton<GameManager>::Instance().maxLvl)
+        UpdateSize();
+}
+
+void Stats::UpdateSize() {
+    GameManager& manager = Singleton<GameManager>::Instance();
+    needScore *= manager.scoreMultiplyCoef;
+    score = 0;
+    CheckLevelUp();
+    const int index = lvl - 1;
+    if (index < 0 || index >= static_cast<int>(manager.sizeLevelsOffset.size())) {
+        engine::Log::Error("sizeLevelsOffset has no entry for level {} of '{}'", lvl, gameObject().name);
+        return;
+    }
+    const float factor = manager.sizeLevelsOffset[static_cast<size_t>(index)];
+    const engine::Vec3 newScale = transform().localScale() * factor;
+    if (gameObject().CompareTag("Enemy") && agent)
+        ;//NAV agent->speed += 1.5f;
+    if (gameObject().CompareTag("Player"))
+        if (auto* move = GetComponent<PlayerMove>())
+            move->speed += factor;
+    transform().localScale(newScale);
+    lvl += 1;
+    Singleton<UIManager>::Instance().UpdateScore();
+}
+
+engine::Routine Stats::ScanLoop() {
+    for (;;) {
+        ScanAround();
+        co_await engine::EndOfFrame{};
+    }
+}
+
+void Stats::ScanAround() {
+    const float s = transform().localScale().y;
+    const engine::Vec3 p = transform().position();
+    float radius = 0;
+    float heightFactor = 0;
+    switch (lvl) {
+        case 1:
+        case 2:
+        case 3: radius = s * 3; heightFactor = 8; break;
+        case 4: radius = s * 2; heightFactor = 8; break;
+        case 5: radius = s / 1.3f * 2; heightFactor = 8.6f; break;
+        case 6: radius = s / 1.7f * 2; heightFactor = 12.4f; break;
+        case 7: radius = s / 2.4f * 2; heightFactor = 16.8f; break;
+        case 8: radius = s / 3.5f * 2; heightFactor = 32; break;
+        default: AbsorbInSphere({0, 0, 0}, 0); return;
+    }
+    AbsorbInSphere({p.x, p.y * heightFactor, p.z}, radius);
+}
+
+void Stats::AbsorbInSphere(engine::Vec3 centre, float radius) {
+    // Destruction waits for the end of the step, so every hit stays valid during the scan; a
+    // hit on an object already marked for removal counts as gone.
+    const std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(centre, radius);
+    for (engine::Collider* hit : hits) {
+        if (!hit || !hit->IsAlive())
+            continue;
+        if (isDead)
+            return;
+        engine::GameObject& object = hit->gameObject();
+        if (TryCapture(object))
+            continue;
+        TrySwallowPlayer(object);
+        TrySwallowBot(object);
+    }
+}
+
+bool Stats::TryCapture(engine::GameObject& hit) {
+    if (!hit.CompareTag("Prop"))
+        return false;
+    auto* prop = hit.GetComponent<EnemyDestroyer>();
+    if (!prop || prop->isAround || prop->lvl > static_cast<float>(lvl) || isDead)
+        return true;
+    if (!childProps) {
+        engine::Log::Error("tornado '{}' cannot hold a prop: no \"ChildProps\"", gameObject().name);
+        return true;
+    }
+    hit.transform().SetParent(childProps.Get(), true);
+    prop->destroyer = this;
+    prop->isAround = true;
+    if (auto* box = hit.GetComponent<engine::BoxCollider>())
+        box->enabled(false);
+    if (auto* mesh = hit.GetComponent<engine::MeshCollider>())
+        mesh->enabled(false);
+    return true;
+}
+
+bool Stats::IsSwallowable(engine::GameObject& hit, Stats*& victim) const {
+    victim = hit.GetComponent<Stats>();
+    return victim && victim != this && !victim->isDead && victim->lvl < lvl &&
+           DistanceAlongX(transform(), hit.transform()) < kSwallowDistanceX;
+}
+
+void Stats::TrySwallowPlayer(engine::GameObject& hit) {
+    Stats* victim = nullptr;
+    if (!GetComponent<EnemyTornadoController>() || !hit.CompareTag("Player") || !IsSwallowable(hit, victim))
+        return;
+    auto* player = hit.GetComponent<PlayerController>();
+    if (!player) {
+        engine::Log::Error("'{}' is tagged \"Player\" but has no PlayerController", hit.name);
+        return;
+    }
+    dieCount += 1;
+    Singleton<UIManager>::Instance().ShowPanelDeath();
+    player->TimerDeath();
+    ScoreForSwallow();
+}
+
+void Stats::TrySwallowBot(engine::GameObject& hit) {
+    Stats* victim = nullptr;
+    if (!hit.CompareTag("Enemy") || !IsSwallowable(hit, victim))
+        return;
+    auto* bot = hit.GetComponent<EnemyTornadoController>();
+    if (!bot) {
+        engine::Log::Error("'{}' is tagged \"Enemy\" but has no EnemyTornadoController", hit.name);
+        return;
+    }
+    dieCount += 1;
+    Singleton<UIManager>::Instance().UpdateDieCountText();
+    bot->StopTornado();
+    ScoreForSwallow();
+}
+
+void Stats::ScoreForSwallow() {
+    if (lvl < Singleton<GameManager>::Instance().maxLvl) {
+        Score(Score() + kSwallowScore);
+        CheckLevelUp();
+    }
+}

@@ -1,0 +1,65 @@
+// The record of every tornado in a match (level, score, counts, name, effects) and the growth
+// and absorption behaviour all tornadoes share. The player's and the bots' controllers derive
+// from it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class ParticleSystem;
+class TextMesh;
+class NavMeshAgent;
+}  // namespace engine
+
+class Stats : public engine::Component {
+public:
+    float speed = 0.5f;             // scene value; nothing reads it
+    float distanceRange = 5;        // scene value; nothing reads it
+    float distanceDie = 0.5f;       // scene value; nothing reads it
+    float playerDieDistance = 1;    // nothing reads it
+    std::int32_t lvl = 1;           // current level, from 1
+    int dieCount = 0;               // tornadoes this one has swallowed
+    engine::Ref<engine::TextMesh> playerNameText;  // the name label above the tornado
+    bool isDead = false;            // true while swallowed
+    engine::Ref<engine::NavMeshAgent> agent;       // moves a bot
+    std::int32_t countItems = 0;    // props absorbed; the results rank by it
+    std::string playerName;
+    float needScore = 30;           // score needed for the next level
+    engine::Ref<engine::Transform> childProps;     // "ChildProps": holds captured props
+    engine::Ref<engine::ParticleSystem> bodyEffect;
+    engine::Ref<engine::ParticleSystem> borderEffect;  // on "TornadoBorders 1"
+    engine::Ref<engine::ParticleSystem> groundEffect;  // on "Ground"
+
+    float Score() const { return score; }
+    void Score(float value);  // runs the level-up test
+
+    float getNeedScore() const { return needScore; }
+    int GetDieCount() const { return dieCount; }
+    engine::Transform* GetChildPropsTransform() const { return childProps.Get(); }
+
+    void SetNameText();
+    virtual void UpdateSize();  // one level-up
+    void PlayEffects();
+    engine::Routine ScanLoop();
+
+protected:
+    void Start() override;
+    void CheckLevelUp();
+
+private:
+    void ScanAround();
+    void AbsorbInSphere(engine::Vec3 centre, float radius);
+    bool TryCapture(engine::GameObject& hit);
+    void TrySwallowPlayer(engine::GameObject& hit);
+    void TrySwallowBot(engine::GameObject& hit);
+    bool IsSwallowable(engine::GameObject& hit, Stats*& victim) const;
+    void ScoreForSwallow();
+
+    float score = 0;
+};

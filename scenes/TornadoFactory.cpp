@@ -1,0 +1,73 @@
+// Tornado construction shared by the arenas and the tests.
+#include "scenes/TornadoFactory.h"
+
+#include "control/EnemyTornadoController.h"
+#include "control/PlayerController.h"
+#include "control/PlayerMove.h"
+#include "control/SolidPropFilter.h"
+#include "engine/core/GameObject.h"
+//NAV#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TornadoEffect.h"
+#include "match/ArenaLayers.h"
+
+namespace scenes {
+namespace {
+
+constexpr float kTornadoRadius = 0.6f;  // local units; grows with the tornado's scale
+constexpr float kTornadoHeight = 3.f;
+constexpr float kLabelHeight = 4.2f;
+
+engine::GameObject& CreateTornadoObject(const std::string& name, const char* tag, engine::Vec3 position) {
+    auto& tornado = engine::GameObject::Create(name);
+    tornado.tag = tag;
+    tornado.layer = arena::kTornadoLayer;
+    tornado.transform().position(position);
+    engine::TornadoEffect::Build(tornado);
+    engine::GameObject::Create("ChildProps", &tornado.transform());
+    return tornado;
+}
+
+engine::TextMesh& CreateNameLabel(engine::GameObject& tornado) {
+    auto& label = engine::GameObject::Create("Name", &tornado.transform());
+    label.transform().localPosition({0, kLabelHeight, 0});
+    return label.AddComponent<engine::TextMesh>("", engine::Vec4(1), 0.6f);
+}
+
+}  // namespace
+
+PlayerController& CreatePlayerTornado(engine::Vec3 position) {
+    auto& tornado = CreateTornadoObject("Player", "Player", position);
+    auto& mover = tornado.AddComponent<engine::CharacterController>();
+    mover.radius(kTornadoRadius);
+    mover.height(kTornadoHeight);
+    mover.center({0, kTornadoHeight / 2, 0});
+    mover.collisionMask = engine::LayerMask::Of({arena::kGroundLayer, arena::kWallLayer});
+    tornado.AddComponent<SolidPropFilter>();
+    auto& player = tornado.AddComponent<PlayerController>();
+    player.playerNameText = &CreateNameLabel(tornado);
+    auto& timer = engine::GameObject::Create("DieTimer", &tornado.transform());
+    timer.transform().localPosition({0, kLabelHeight + 1.2f, 0});
+    player.dieTextTimer = &timer.AddComponent<engine::TextMesh>("", engine::Vec4(1, 0.3f, 0.3f, 1), 1.2f);
+    timer.SetActive(false);
+    tornado.AddComponent<PlayerMove>();
+    return player;
+}
+
+EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::Vec3 position) {
+    auto& tornado = CreateTornadoObject(sceneName, "Enemy", position);
+    auto& body = tornado.AddComponent<engine::CapsuleCollider>();
+    body.radius(kTornadoRadius);
+    body.height(kTornadoHeight);
+    body.center({0, kTornadoHeight / 2, 0});
+    body.isTrigger = true;
+    //NAV tornado.AddComponent<engine::NavMeshAgent>();
+    auto& bot = tornado.AddComponent<EnemyTornadoController>();
+    bot.playerName = sceneName;
+    bot.playerNameText = &CreateNameLabel(tornado);
+    return bot;
+}
+
+}  // namespace scenes

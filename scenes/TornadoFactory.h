@@ -1,0 +1,22 @@
+// Builds a tornado object in the layout the match expects: the controller, its collider or
+// mover, the three particle effects ("TornadoBorders 1", "Ground" and the body), the empty
+// holder "ChildProps" and a name label.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine {
+class Camera;
+}
+
+class PlayerController;
+class EnemyTornadoController;
+
+namespace scenes {
+
+PlayerController& CreatePlayerTornado(engine::Vec3 position);
+EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::Vec3 position);
+
+}  // namespace scenes
