@@ -1,0 +1,121 @@
+// The real game binary renders the RenderDemo scene into a PNG, through SDL's offscreen driver
+// (EGL, no display at all) and through a private Xvfb; without any display and without
+// --headless/--screenshot it says so in one line and exits with an error.
+#include "support/Process.h"
+#include "support/Xvfb.h"
+
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+// Mesa unloads its software driver before the process exits; what the driver still held then
+// looks leaked, from a library LeakSanitizer can no longer name. Keeping the driver loaded
+// (preloaded, so never unloaded) makes that memory reachable again.
+std::vector<std::string> GlEnvironment(std::vector<std::string> environment) {
+    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (std::filesystem::exists(driver)) {
+        environment.push_back(std::string("LD_PRELOAD=") + driver);
+        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    }
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    return environment;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    double lumaVariance = 0;
+    std::size_t distinctColours = 0;
+};
+
+Picture Inspect(const std::string& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!pixels)
+        return picture;
+    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+    double sum = 0, squares = 0;
+    std::set<unsigned> colours;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        sum += luma;
+        squares += luma * luma;
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+    stbi_image_free(pixels);
+    const double mean = sum / count;
+    picture.lumaVariance = squares / count - mean * mean;
+    picture.distinctColours = colours.size();
+    return picture;
+}
+
+void ExpectRenderedDemo(const std::string& png, const testing_support::ProcessResult& run) {
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(png)) << run.output;
+    const Picture picture = Inspect(png);
+    EXPECT_EQ(picture.width, 360);
+    EXPECT_EQ(picture.height, 640);
+    // Sky, ground, buildings, particles and text: far from one flat colour.
+    EXPECT_GT(picture.lumaVariance, 100) << png;
+    EXPECT_GT(picture.distinctColours, 500u) << png;
+}
+
+TEST(RenderScreenshot, OffscreenDriverRendersTheDemoWithoutADisplay) {
+    TempDir folder;
+    const std::string png = folder.path() + "/demo.png";
+    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png,
+                                 "--frames", "20"},
+                                GlEnvironment({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}), 240);
+    ExpectRenderedDemo(png, run);
+}
+
+TEST(RenderScreenshot, XvfbWindowRendersTheDemo) {
+    if (!testing_support::Xvfb::ProgramAvailable("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed; scripts/install-deps installs it";
+    testing_support::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Started()) << xvfb.Error();
+    TempDir folder;
+    const std::string png = folder.path() + "/demo.png";
+    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png,
+                                 "--frames", "20"},
+                                GlEnvironment({"DISPLAY=" + xvfb.Display(), "SDL_VIDEODRIVER="}), 240);
+    ExpectRenderedDemo(png, run);
+}
+
+TEST(RenderScreenshot, WithoutADisplayTheGameSaysHowToRunInOneLine) {
+    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo"},
+                                {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, 60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitCode, 0);
+    std::istringstream lines(run.output);
+    std::string line, all;
+    int count = 0;
+    while (std::getline(lines, line))
+        if (!line.empty())
+            ++count, all = line;
+    EXPECT_EQ(count, 1) << run.output;
+    EXPECT_NE(all.find("no display"), std::string::npos) << all;
+    EXPECT_NE(all.find("--headless"), std::string::npos) << all;
+    EXPECT_NE(all.find("--screenshot"), std::string::npos) << all;
+}
+
+TEST(RenderScreenshot, ScreenshotAndHeadlessTogetherAreRefused) {
+    TempDir folder;
+    const auto run = RunProcess(
+        {WHIRLWIND_BINARY, "--headless", "--frames", "2", "--screenshot", folder.path() + "/never.png"}, {}, 60);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/never.png"));
+}
+
+}  // namespace
