@@ -22,8 +22,6 @@ Vec3 OrientedBox::ClosestPoint(Vec3 world) const {
     return ToWorld(glm::clamp(ToLocal(world), -halfExtents, halfExtents));
 }
 
-float OrientedBox::SquaredDistance(Vec3 world) const { return SquaredOutside(ToLocal(world), halfExtents); }
-
 Aabb OrientedBox::Bounds() const {
     const Vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
                        glm::abs(axes[2]) * halfExtents.z;

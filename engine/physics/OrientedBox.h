@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Aabb.h"
 
+#include <cmath>
+
 namespace engine {
 
 struct OrientedBox {
@@ -20,7 +22,15 @@ struct OrientedBox {
     Vec3 ToWorld(Vec3 local) const { return center + axes * local; }
 
     Vec3 ClosestPoint(Vec3 world) const;
-    float SquaredDistance(Vec3 world) const;
+    float SquaredDistance(Vec3 world) const {
+        const Vec3 local = ToLocal(world);
+        float sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float excess = std::abs(local[i]) - halfExtents[i];
+            sum += excess > 0 ? excess * excess : 0.f;
+        }
+        return sum;
+    }
     bool Contains(Vec3 world) const { return SquaredDistance(world) == 0; }
     // Touching counts: a sphere whose surface meets a face is in.
     bool TouchesSphere(Vec3 centre, float radius) const { return SquaredDistance(centre) <= radius * radius; }

@@ -44,12 +44,12 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     if (collider.serial == 0)
         collider.serial = nextSerial++;
-    Proxy& proxy = proxies[static_cast<size_t>(id)];
+    proxies[static_cast<size_t>(id)] = Proxy{&collider, collider.serial, false};
     // Reading the pose now also lets the transform report the next move.
-    proxy = Proxy{&collider, collider.ComputeWorldShape(), collider.serial, false};
+    const WorldShape shape = collider.ComputeWorldShape();
     collider.world = this;
     collider.proxyId = id;
-    broadphase.Insert(id, proxy.shape.Bounds());
+    broadphase.Insert(id, shape.Bounds(), Hit{shape, &collider, collider.serial});
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -80,8 +80,8 @@ void PhysicsWorld::Refresh() {
         if (!proxy.moved || !proxy.collider)
             continue;
         proxy.moved = false;
-        proxy.shape = proxy.collider->ComputeWorldShape();
-        broadphase.Move(id, proxy.shape.Bounds());
+        const WorldShape shape = proxy.collider->ComputeWorldShape();
+        broadphase.Move(id, shape.Bounds(), Hit{shape, proxy.collider, proxy.serial});
     }
     movedIds.clear();
 }
@@ -97,18 +97,25 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     Refresh();
     found.clear();
     const bool everyLayer = mask.IsEverything();
-    broadphase.Query(Aabb::Around(centre, Vec3(radius)), [&](int id) {
-        const Proxy& proxy = proxies[static_cast<size_t>(id)];
-        if (!proxy.shape.TouchesSphere(centre, radius))
+    const float radius2 = radius * radius;
+    broadphase.Query(Aabb::Around(centre, Vec3(radius)), [&](const Broadphase<Hit>::Entry& entry) {
+        // The bounds settle most candidates: apart from the sphere, or inside it whole.
+        if (entry.bounds.SquaredDistance(centre) > radius2)
             return;
-        if (!everyLayer && !mask.Contains(proxy.collider->gameObject().layer))
+        if (entry.bounds.SquaredFarthest(centre) > radius2 && !entry.payload.shape.TouchesSphere(centre, radius))
             return;
-        found.emplace_back(proxy.serial, proxy.collider);
+        if (!everyLayer && !mask.Contains(entry.payload.collider->gameObject().layer))
+            return;
+        found.emplace_back(entry.payload.serial, entry.payload.collider);
     });
-    // Hits are few: an insertion sort beats std::sort here and keeps the order stable.
-    for (size_t i = 1; i < found.size(); ++i)
-        for (size_t j = i; j > 0 && found[j].first < found[j - 1].first; --j)
-            std::swap(found[j], found[j - 1]);
+    if (found.size() > 32) {
+        std::sort(found.begin(), found.end());
+    } else {
+        // Hits are few: an insertion sort beats std::sort here.
+        for (size_t i = 1; i < found.size(); ++i)
+            for (size_t j = i; j > 0 && found[j].first < found[j - 1].first; --j)
+                std::swap(found[j], found[j - 1]);
+    }
     results.reserve(found.size());
     for (const auto& hit : found)
         results.push_back(hit.second);

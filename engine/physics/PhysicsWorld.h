@@ -22,8 +22,8 @@ class Collider;
 class PhysicsWorld : public FrameSystem {
 public:
     // Grid cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
-    static constexpr float kCellSize = 4.f;
-    // Items wider than this many cells (64 world units) go to the broadphase's side list.
+    static constexpr float kCellSize = 16.f;
+    // Items wider than this many cells (256 world units) go to the broadphase's side list.
     static constexpr int kOversizeCells = 16;
 
     PhysicsWorld();
@@ -51,12 +51,18 @@ public:
     void Refresh();
 
     int ColliderCount() const { return broadphase.Count(); }
-    const Broadphase& Index() const { return broadphase; }
+    int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
+    // What the grid keeps beside each AABB: everything a query needs, so that it reads each
+    // cell as one run of memory and looks nowhere else.
+    struct Hit {
+        WorldShape shape;
+        Collider* collider = nullptr;
+        std::uint64_t serial = 0;
+    };
     struct Proxy {
         Collider* collider = nullptr;
-        WorldShape shape;
         std::uint64_t serial = 0;
         bool moved = false;
     };
@@ -64,7 +70,7 @@ private:
     std::vector<Proxy> proxies;  // by proxy id
     std::vector<int> freeIds;
     std::vector<int> movedIds;
-    Broadphase broadphase;
+    Broadphase<Hit> broadphase;
     std::uint64_t nextSerial = 1;
     std::vector<std::pair<std::uint64_t, Collider*>> found;  // scratch of OverlapSphere
 };
@@ -72,9 +78,8 @@ private:
 template <typename Visit>
 void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
     Refresh();
-    broadphase.Query(region, [&](int id) {
-        const Proxy& proxy = proxies[static_cast<size_t>(id)];
-        visit(*proxy.collider, proxy.shape);
+    broadphase.Query(region, [&](const Broadphase<Hit>::Entry& entry) {
+        visit(*entry.payload.collider, entry.payload.shape);
     });
 }
 
