@@ -29,7 +29,7 @@ using engine::Vec4;
 constexpr float kWallHeight = 5;
 constexpr float kWallThickness = 2;
 constexpr float kBotReturnSeconds = 4;
-const Vec3 kCameraOffset{0, 11, -9};  // above and behind; grows with the player's tornado
+const Vec3 kCameraOffset{0, 21, -16};  // above and behind; grows with the player's tornado
 
 engine::GameObject& Flat(const std::string& name, Vec3 centre, engine::Vec2 size, Vec4 colour, float lift) {
     auto& flat = engine::GameObject::Create(name);
@@ -92,7 +92,7 @@ std::vector<engine::Ref<engine::Transform>> BuildSpawnPoints(const CityLayout& c
 CameraController& BuildCamera(engine::Transform& target) {
     auto& camera = engine::GameObject::Create("Main Camera");
     camera.tag = "MainCamera";
-    camera.AddComponent<engine::Camera>().fieldOfView = 55;
+    camera.AddComponent<engine::Camera>().fieldOfView = 60;
     camera.transform().position(target.position() + kCameraOffset);
     camera.transform().LookAt(target.position() + Vec3(0, 1, 0));
     auto& follow = camera.AddComponent<CameraController>();

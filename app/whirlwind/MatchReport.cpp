@@ -15,12 +15,17 @@
 void MatchReport::Update() {
     if (written || !Singleton<GameManager>::Instance().levelComplite)
         return;
-    written = true;
-    Write();
+    Write(true);
     engine::Application::Get().Quit(0);
 }
 
-void MatchReport::Write() const {
+void MatchReport::WriteIfPending() {
+    if (!written)
+        Write(false);
+}
+
+void MatchReport::Write(bool completed) {
+    written = true;
     nlohmann::json tornadoes = nlohmann::json::array();
     for (const auto& tornado : Singleton<GameManager>::Instance().playersOnScene) {
         if (!tornado)
@@ -30,7 +35,15 @@ void MatchReport::Write() const {
                              {"lvl", tornado->lvl},
                              {"isPlayer", tornado->GetComponent<PlayerController>() != nullptr}});
     }
-    const nlohmann::json report{{"tornadoes", tornadoes},
+    const GameManager& manager = Singleton<GameManager>::Instance();
+    nlohmann::json player = nullptr;
+    if (manager.player) {
+        const engine::Vec3 position = manager.player->position();
+        player = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
+    }
+    const nlohmann::json report{{"completed", completed},
+                                {"tornadoes", tornadoes},
+                                {"playerPosition", player},
                                 {"GameCount", SaveManager::GetKey("GameCount", 0)},
                                 {"frames", engine::Time::frameCount()},
                                 {"seconds", engine::Time::time()}};

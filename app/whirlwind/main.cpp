@@ -121,12 +121,14 @@ int main(int argc, char** argv) {
         if (options.fixedDeltaTime <= 0)
             options.fixedDeltaTime = 1.f / 60.f;  // the same picture on every run
     }
+    bool playUntilMatchEnds = false;
     if (options.headless && options.frames == 0) {
         if (game.report.empty()) {
             std::fprintf(stderr, "whirlwind: --headless needs --frames N (or --report FILE to play one match)\n");
             return kUsageError;
         }
         options.frames = kReportFrameLimit;
+        playUntilMatchEnds = true;
     }
     engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
@@ -148,8 +150,10 @@ int main(int argc, char** argv) {
     if (!InstallGameFlags(game))
         return kUsageError;
     const int exitCode = application.Run();
-    if (!game.report.empty() && !application.QuitRequested()) {
-        std::fprintf(stderr, "whirlwind: the match did not end within %ld frames; no report written\n", options.frames);
+    if (auto* report = engine::FindObjectOfType<MatchReport>())
+        report->WriteIfPending();
+    if (playUntilMatchEnds && !application.QuitRequested()) {
+        std::fprintf(stderr, "whirlwind: the match did not end within %ld frames\n", options.frames);
         return 1;
     }
     return exitCode;
