@@ -17,15 +17,9 @@ namespace {
 using testing_support::RunProcess;
 using testing_support::TempDir;
 
-// Mesa unloads its software driver before the process exits; what the driver still held then
-// looks leaked, from a library LeakSanitizer can no longer name. Keeping the driver loaded
-// (preloaded, so never unloaded) makes that memory reachable again.
+// The rest of the environment, such as the sanitizers' options, comes from ctest (see
+// tests/CMakeLists.txt).
 std::vector<std::string> GlEnvironment(std::vector<std::string> environment) {
-    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-    if (std::filesystem::exists(driver)) {
-        environment.push_back(std::string("LD_PRELOAD=") + driver);
-        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    }
     environment.push_back("SDL_AUDIODRIVER=dummy");
     return environment;
 }
