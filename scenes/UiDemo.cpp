@@ -90,7 +90,7 @@ protected:
             field->onEndEdit.AddListener([this](const std::string& text) {
                 ++endEdits;
                 if (echo)
-                    echo->text("→ " + text);
+                    echo->text("» " + text);
                 dirty = true;
             });
         if (panelButton)
