@@ -70,6 +70,7 @@ void StreetProps() {
         if (i % 2 == 0)
             Place("Car", MeshKind::Car, {12, 0, z + 3}, 180, cars[(i + 2) % 5]);
     }
+    const Vec4 shirts[] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.5f, 0.9f, 1}, {0.95f, 0.85f, 0.3f, 1}};
     Place("Bus", MeshKind::Bus, {16, 0, 20}, 180);
     for (float z = -6; z < 120; z += 8) {
         Place("Tree", MeshKind::Tree, {-20.5f, 0, z}, z * 13);
@@ -84,9 +85,15 @@ void StreetProps() {
     Place("Hydrant", MeshKind::Hydrant, {-8.7f, 0, 14});
     for (int i = 0; i < 4; ++i)
         Place("TrafficCone", MeshKind::TrafficCone, {-3.f + i * 2, 0, 12});
-    const Vec4 shirts[] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.5f, 0.9f, 1}, {0.95f, 0.85f, 0.3f, 1}};
     for (int i = 0; i < 6; ++i)
         Place("Person", MeshKind::Person, {-19.f + (i % 2) * 38, 0, 6.f + i * 7}, i * 60.f, shirts[i % 3]);
+    // Close to the camera, so that the props' shapes and their shadows can be seen.
+    Place("Car", MeshKind::Car, {3.2f, 0, 1.5f}, 35, cars[1]);
+    Place("Person", MeshKind::Person, {-2.2f, 0, 0.5f}, 160, shirts[0]);
+    Place("Bench", MeshKind::Bench, {-4.2f, 0, 2.5f}, 20);
+    Place("Bin", MeshKind::Bin, {-5.4f, 0, 1.5f});
+    Place("Hydrant", MeshKind::Hydrant, {0.8f, 0, -1.f});
+    Place("Tree", MeshKind::Tree, {6.5f, 0, 5}, 10);
     Place("Box", MeshKind::Box, {4, 0, 9}, 20, {0.7f, 0.5f, 0.3f, 1}, Vec3(1.2f));
     Place("Sphere", MeshKind::Sphere, {-5, 0, 16}, 0, {0.9f, 0.4f, 0.6f, 1}, Vec3(1.5f));
     Place("Cylinder", MeshKind::Cylinder, {6, 0, 17}, 0, {0.4f, 0.7f, 0.9f, 1}, {1, 1.6f, 1});
@@ -96,7 +103,7 @@ void StreetProps() {
 void Tornado() {
     GameObject& tornado = GameObject::Create("Tornado");
     tornado.transform().position({0, 0, 8});
-    tornado.transform().localScale(Vec3(1.3f));
+    tornado.transform().localScale(Vec3(1.5f));
     engine::TornadoEffect::Build(tornado);
 
     GameObject& label = GameObject::Create("Name");
