@@ -73,9 +73,15 @@ void RunFrames(benchmark::State& state, const char* scene) {
     frameStats[scene] = stats;
 }
 
-void BM_ClearOnly(benchmark::State& state) { RunFrames(state, "Clear"); }
-void BM_Cubes5000Particles2000(benchmark::State& state) { RunFrames(state, "Cubes"); }
-void BM_CityProps5000Particles2000(benchmark::State& state) { RunFrames(state, "CityProps"); }
+void BM_ClearOnly(benchmark::State& state) {
+    RunFrames(state, "Clear");
+}
+void BM_Cubes5000Particles2000(benchmark::State& state) {
+    RunFrames(state, "Cubes");
+}
+void BM_CityProps5000Particles2000(benchmark::State& state) {
+    RunFrames(state, "CityProps");
+}
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Cubes5000Particles2000)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_CityProps5000Particles2000)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: no GL renderer (%s)\n", error.c_str());
         return 1;
     }
-    std::printf("GL: %s, %s driver\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
+    std::printf("GL: %s, %s driver\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                SDL_GetCurrentVideoDriver());
     engine::Window* shownIn = window.get();
     app.AddSystem(std::make_unique<engine::RenderSystem>(shownIn, std::move(renderer)));
     app.AddSystem(std::move(window));
@@ -133,15 +140,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double clear = frameNanoseconds["BM_ClearOnly"];
     std::printf("\n");
-    for (const auto& [scene, benchmarkName] : {std::pair{"Cubes", "BM_Cubes5000Particles2000"},
-                                               std::pair{"CityProps", "BM_CityProps5000Particles2000"}}) {
+    for (const auto& [scene, benchmarkName] :
+         {std::pair{"Cubes", "BM_Cubes5000Particles2000"}, std::pair{"CityProps", "BM_CityProps5000Particles2000"}}) {
         const double load = frameNanoseconds[benchmarkName];
         const engine::FrameStats& stats = frameStats[scene];
         if (clear > 0 && load > 0)
-            std::printf("%s: %d meshes + %d particles at 1280x720: %.2f ms per frame (%.0f fps) against %.3f ms "
-                        "for a clear-only frame, ratio %.1f; %d draw calls, %ld triangles, %d particles drawn\n",
-                        scene, kMeshes, kParticles, load / 1e6, 1e9 / load, clear / 1e6, load / clear,
-                        stats.drawCalls, stats.triangles, stats.particles);
+            std::printf(
+                "%s: %d meshes + %d particles at 1280x720: %.2f ms per frame (%.0f fps) against %.3f ms "
+                "for a clear-only frame, ratio %.1f; %d draw calls, %ld triangles, %d particles drawn\n",
+                scene, kMeshes, kParticles, load / 1e6, 1e9 / load, clear / 1e6, load / clear, stats.drawCalls,
+                stats.triangles, stats.particles);
     }
     benchmark::Shutdown();
     return 0;

@@ -62,8 +62,11 @@ void Buildings() {
 }
 
 void StreetProps() {
-    const Vec4 cars[] = {{0.85f, 0.15f, 0.12f, 1}, {0.15f, 0.35f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1},
-                         {0.2f, 0.7f, 0.3f, 1}, {0.95f, 0.75f, 0.1f, 1}};
+    const Vec4 cars[] = {{0.85f, 0.15f, 0.12f, 1},
+                         {0.15f, 0.35f, 0.85f, 1},
+                         {0.95f, 0.95f, 0.95f, 1},
+                         {0.2f, 0.7f, 0.3f, 1},
+                         {0.95f, 0.75f, 0.1f, 1}};
     for (int i = 0; i < 10; ++i) {
         const float z = -4 + i * 9.5f;
         Place("Car", MeshKind::Car, {-16, 0, z}, 0, cars[i % 5]);

@@ -13,7 +13,9 @@ struct Bounds {
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 size() const { return max - min; }
     Vec3 extents() const { return (max - min) * 0.5f; }
-    bool Contains(Vec3 p) const { return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max)); }
+    bool Contains(Vec3 p) const {
+        return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
+    }
     void Encapsulate(Vec3 p) {
         min = glm::min(min, p);
         max = glm::max(max, p);

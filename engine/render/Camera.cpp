@@ -16,7 +16,9 @@ Camera::~Camera() {
         system->Remove(this);
 }
 
-void Camera::OnEnable() { RenderSystem::Get().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void Camera::OnDisable() {
     // Also runs while the application shuts down, when there is no render system to ask for.
@@ -35,9 +37,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(RenderSystem::Get().ScreenSize().x); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(RenderSystem::Get().ScreenSize().x);
+}
 
-int Camera::pixelHeight() const { return static_cast<int>(RenderSystem::Get().ScreenSize().y); }
+int Camera::pixelHeight() const {
+    return static_cast<int>(RenderSystem::Get().ScreenSize().y);
+}
 
 float Camera::aspect() const {
     const Vec2 size = RenderSystem::Get().ScreenSize();

@@ -17,16 +17,16 @@ class Camera : public Component {
 public:
     ~Camera() override;
 
-    float fieldOfView = 60;       // vertical, degrees, (0, 180)
-    float nearClipPlane = 0.3f;   // world units, > 0
-    float farClipPlane = 1000;    // world units, > nearClipPlane
+    float fieldOfView = 60;      // vertical, degrees, (0, 180)
+    float nearClipPlane = 0.3f;  // world units, > 0
+    float farClipPlane = 1000;   // world units, > nearClipPlane
     Vec4 backgroundColor{0.68f, 0.8f, 0.92f, 1};
 
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled
     // camera; nullptr when there is none.
     static Camera* main();
 
-    int pixelWidth() const;   // the window's (or, headless, the options') size in pixels
+    int pixelWidth() const;  // the window's (or, headless, the options') size in pixels
     int pixelHeight() const;
     float aspect() const;
 

@@ -20,14 +20,15 @@ struct CodeRange {
 // Latin (Basic, Latin-1, Extended-A/B), Cyrillic, General Punctuation, the euro and numero
 // signs, and U+FFFD so that broken UTF-8 shows as the usual replacement mark.
 constexpr CodeRange kRanges[] = {
-    {0x20, 0x7E}, {0xA0, 0x24F}, {0x400, 0x4FF}, {0x2000, 0x206F}, {0x20AC, 0x20AC}, {0x2116, 0x2116},
-    {0xFFFD, 0xFFFD},
+    {0x20, 0x7E}, {0xA0, 0x24F}, {0x400, 0x4FF}, {0x2000, 0x206F}, {0x20AC, 0x20AC}, {0x2116, 0x2116}, {0xFFFD, 0xFFFD},
 };
 
 // The bottom strip of the atlas holds the placeholder box and a white block.
 constexpr int kReservedRows = 40;
 
-bool IsSpace(char32_t codepoint) { return codepoint == ' ' || codepoint == '\t' || codepoint == 0x3000; }
+bool IsSpace(char32_t codepoint) {
+    return codepoint == ' ' || codepoint == '\t' || codepoint == 0x3000;
+}
 
 }  // namespace
 
@@ -125,7 +126,9 @@ void Font::AddPlaceholderAndWhite(int top) {
     whiteUv = {(whiteX + 2) / float(kAtlasSize), (whiteY + 2) / float(kAtlasSize)};
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return glyphs.count(codepoint) != 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return glyphs.count(codepoint) != 0;
+}
 
 const GlyphMetrics& Font::Glyph(char32_t codepoint) const {
     const auto found = glyphs.find(codepoint);

@@ -18,28 +18,28 @@ namespace engine {
 
 // One baked glyph, in pixels of the bake size (kBakeSize); scale by fontSize / kBakeSize.
 struct GlyphMetrics {
-    float advance = 0;  // pen movement to the next glyph
-    Vec2 offset{0};     // bottom-left of the bitmap relative to the pen on the baseline, y up
-    Vec2 size{0};       // bitmap size; zero for blanks
-    Vec2 uvMin{0}, uvMax{0};  // in the atlas, v grows downwards through the bitmap rows
-    bool placeholder = false; // drawn as the box because the font has no such character
+    float advance = 0;         // pen movement to the next glyph
+    Vec2 offset{0};            // bottom-left of the bitmap relative to the pen on the baseline, y up
+    Vec2 size{0};              // bitmap size; zero for blanks
+    Vec2 uvMin{0}, uvMax{0};   // in the atlas, v grows downwards through the bitmap rows
+    bool placeholder = false;  // drawn as the box because the font has no such character
 };
 
 struct LaidOutGlyph {
     char32_t codepoint;
     std::size_t byteOffset;  // start of its bytes in the laid-out UTF-8 text
     int line;
-    float penX;              // where the glyph starts on its line
+    float penX;  // where the glyph starts on its line
     float advance;
-    Vec2 min, max;           // quad in layout space (see TextLayout); min == max for blanks
-    Vec2 uvMin, uvMax;       // uv of the quad's (min.x, max.y) and (max.x, min.y) corners
+    Vec2 min, max;      // quad in layout space (see TextLayout); min == max for blanks
+    Vec2 uvMin, uvMax;  // uv of the quad's (min.x, max.y) and (max.x, min.y) corners
     bool placeholder;
 };
 
 struct TextLine {
-    float width = 0;         // advance sum without trailing spaces
-    float offsetX = 0;       // where the line starts after alignment
-    float baseline = 0;      // y of the baseline (negative: below the top of the block)
+    float width = 0;     // advance sum without trailing spaces
+    float offsetX = 0;   // where the line starts after alignment
+    float baseline = 0;  // y of the baseline (negative: below the top of the block)
     std::size_t firstGlyph = 0;
     std::size_t glyphCount = 0;
     std::size_t byteBegin = 0, byteEnd = 0;  // its part of the source text (without the newline)
@@ -51,7 +51,7 @@ struct TextLine {
 struct TextLayout {
     std::vector<LaidOutGlyph> glyphs;  // spaces included (as blanks), newlines left out
     std::vector<TextLine> lines;
-    Vec2 size{0};                      // widest line × (lines × lineHeight)
+    Vec2 size{0};  // widest line × (lines × lineHeight)
     float lineHeight = 0;
     float ascent = 0;
 };
@@ -85,7 +85,7 @@ public:
                           TextAlignment alignment = TextAlignment::UpperLeft) const;
 
     const std::vector<std::uint8_t>& AtlasPixels() const { return atlas; }  // kAtlasSize², alpha
-    Vec2 WhiteUv() const { return whiteUv; }  // a fully opaque texel, for solid quads
+    Vec2 WhiteUv() const { return whiteUv; }                                // a fully opaque texel, for solid quads
 
 private:
     bool Bake(const std::vector<unsigned char>& ttf);

@@ -59,10 +59,20 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
 void GlProgram::Set(const char* uniform, const Mat4& value) const {
     glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
 }
-void GlProgram::Set(const char* uniform, Vec4 value) const { glUniform4fv(Location(uniform), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* uniform, Vec3 value) const { glUniform3fv(Location(uniform), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* uniform, Vec2 value) const { glUniform2fv(Location(uniform), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* uniform, float value) const { glUniform1f(Location(uniform), value); }
-void GlProgram::Set(const char* uniform, int value) const { glUniform1i(Location(uniform), value); }
+void GlProgram::Set(const char* uniform, Vec4 value) const {
+    glUniform4fv(Location(uniform), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* uniform, Vec3 value) const {
+    glUniform3fv(Location(uniform), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* uniform, Vec2 value) const {
+    glUniform2fv(Location(uniform), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* uniform, float value) const {
+    glUniform1f(Location(uniform), value);
+}
+void GlProgram::Set(const char* uniform, int value) const {
+    glUniform1i(Location(uniform), value);
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 // Streams `bytes` into `buffer`, orphaning the old storage so the driver need not wait.
 void Stream(GLuint buffer, std::size_t bytes, const void* data) {

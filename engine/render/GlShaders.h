@@ -5,10 +5,10 @@
 namespace engine::shaders {
 
 // Fog shared by the 3D passes: linear in the distance from the camera.
-#define WHIRLWIND_FOG_GLSL                                                            \
-    "uniform vec3 uCameraPos; uniform vec3 uFogColor; uniform vec3 uFogRange;\n"     \
-    "float FogAmount(vec3 world) {\n"                                                 \
-    "  float d = length(world - uCameraPos);\n"                                       \
+#define WHIRLWIND_FOG_GLSL                                                                       \
+    "uniform vec3 uCameraPos; uniform vec3 uFogColor; uniform vec3 uFogRange;\n"                 \
+    "float FogAmount(vec3 world) {\n"                                                            \
+    "  float d = length(world - uCameraPos);\n"                                                  \
     "  return uFogRange.z * clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
     "}\n"
 

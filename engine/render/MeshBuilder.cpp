@@ -67,8 +67,7 @@ MeshBuilder& MeshBuilder::Cone(Vec3 base, float radius, float topRadius, float h
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Cylinder(Vec3 base, float radius, float height, int sides, PartColor color,
-                                   Quat rotation) {
+MeshBuilder& MeshBuilder::Cylinder(Vec3 base, float radius, float height, int sides, PartColor color, Quat rotation) {
     return Cone(base, radius, radius, height, sides, color, rotation);
 }
 
@@ -78,8 +77,8 @@ MeshBuilder& MeshBuilder::Sphere(Vec3 centre, float radius, int rings, int segme
     auto at = [&](int ring, int segment) {
         const float polar = std::numbers::pi_v<float> * ring / rings;
         const float azimuth = 2 * std::numbers::pi_v<float> * segment / segments;
-        return centre + radius * Vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
-                                      std::sin(polar) * std::sin(azimuth));
+        return centre +
+               radius * Vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {

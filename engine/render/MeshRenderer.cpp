@@ -14,11 +14,17 @@ MeshRenderer::~MeshRenderer() {
         system->Remove(this);
 }
 
-Bounds MeshRenderer::localBounds() const { return mesh ? mesh->bounds() : Bounds{}; }
+Bounds MeshRenderer::localBounds() const {
+    return mesh ? mesh->bounds() : Bounds{};
+}
 
-Bounds MeshRenderer::worldBounds() const { return localBounds().Transformed(transform().localToWorldMatrix()); }
+Bounds MeshRenderer::worldBounds() const {
+    return localBounds().Transformed(transform().localToWorldMatrix());
+}
 
-void MeshRenderer::OnEnable() { RenderSystem::Get().Add(this); }
+void MeshRenderer::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void MeshRenderer::OnDisable() {
     // Also runs while the application shuts down, when there is no render system to ask for.

@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kScrubStep = 1.f / 60.f;  // seconds per step when the playback position is set
 
-float MeanScale(Vec3 scale) { return (std::abs(scale.x) + std::abs(scale.y) + std::abs(scale.z)) / 3; }
+float MeanScale(Vec3 scale) {
+    return (std::abs(scale.x) + std::abs(scale.y) + std::abs(scale.z)) / 3;
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ void ParticleSystem::Start() {
         Simulate(startLifetime * (1 + variation));
 }
 
-void ParticleSystem::OnEnable() { RenderSystem::Get().Add(this); }
+void ParticleSystem::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void ParticleSystem::OnDisable() {
     // Also runs while the application shuts down, when there is no render system to ask for.
@@ -45,7 +49,9 @@ void ParticleSystem::OnDisable() {
         system->Remove(this);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Play() {
     if (playing)
@@ -63,7 +69,9 @@ void ParticleSystem::Stop() {
     stopped = true;
 }
 
-void ParticleSystem::Clear() { particles.clear(); }
+void ParticleSystem::Clear() {
+    particles.clear();
+}
 
 void ParticleSystem::time(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0) {
@@ -150,7 +158,9 @@ float ParticleSystem::Random01() {
     return static_cast<float>(value >> 40) / static_cast<float>(1 << 24);
 }
 
-float ParticleSystem::Vary(float value) { return value * (1 + variation * (Random01() * 2 - 1)); }
+float ParticleSystem::Vary(float value) {
+    return value * (1 + variation * (Random01() * 2 - 1));
+}
 
 Vec3 ParticleSystem::LocalPosition(const Particle& p) const {
     float r = p.radius;
@@ -169,10 +179,10 @@ Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
 
 float ParticleSystem::WorldSize(const Particle& particle) const {
     const float life = particle.lifetime > 0 ? particle.age / particle.lifetime : 1;
-    const float scale = simulationSpace == SimulationSpace::World ? MeanScale(Vec3(glm::length(Vec3(particle.frame[0])),
-                                                                                   glm::length(Vec3(particle.frame[1])),
-                                                                                   glm::length(Vec3(particle.frame[2]))))
-                                                                  : MeanScale(transform().lossyScale());
+    const float scale = simulationSpace == SimulationSpace::World
+                            ? MeanScale(Vec3(glm::length(Vec3(particle.frame[0])), glm::length(Vec3(particle.frame[1])),
+                                             glm::length(Vec3(particle.frame[2]))))
+                            : MeanScale(transform().lossyScale());
     return particle.size * scale * Lerp(1.f, endSizeScale, life);
 }
 

@@ -22,16 +22,16 @@ enum class SimulationSpace {
 };
 
 struct Particle {
-    float angle;      // degrees about the axis
-    float radius;     // distance from the axis at height 0, local units
-    float height;     // along the axis, local units
-    float age;        // seconds
-    float lifetime;   // seconds
-    float size;       // world units (times the object's scale in local space)
-    float orbitSpeed; // degrees per second
-    float riseSpeed;  // units per second
+    float angle;       // degrees about the axis
+    float radius;      // distance from the axis at height 0, local units
+    float height;      // along the axis, local units
+    float age;         // seconds
+    float lifetime;    // seconds
+    float size;        // world units (times the object's scale in local space)
+    float orbitSpeed;  // degrees per second
+    float riseSpeed;   // units per second
     Vec4 color;
-    Mat4 frame;       // World space: the emitter's pose at emission
+    Mat4 frame;  // World space: the emitter's pose at emission
 };
 
 class ParticleSystem : public Component {
@@ -39,15 +39,15 @@ public:
     ~ParticleSystem() override;
 
     // Emission
-    float emissionRate = 20;    // particles per second, >= 0
-    float startLifetime = 2;    // seconds, > 0
-    float startSize = 0.5f;     // world units
-    Vec4 startColor{1};         // one constant colour for new particles
+    float emissionRate = 20;  // particles per second, >= 0
+    float startLifetime = 2;  // seconds, > 0
+    float startSize = 0.5f;   // world units
+    Vec4 startColor{1};       // one constant colour for new particles
     int maxParticles = 1000;
-    float duration = 5;         // seconds of one loop; the playback position wraps when looping
+    float duration = 5;  // seconds of one loop; the playback position wraps when looping
     bool looping = true;
     bool playOnAwake = true;
-    bool prewarm = false;       // start as if it had already been playing for a whole lifetime
+    bool prewarm = false;  // start as if it had already been playing for a whole lifetime
 
     // Shape and motion, in the object's local units
     ParticleShape shape = ParticleShape::Cone;

@@ -154,22 +154,38 @@ std::shared_ptr<Mesh> Bin() {
 std::shared_ptr<Mesh> ProceduralMeshes::Make(MeshKind kind) {
     MeshBuilder b;
     switch (kind) {
-        case MeshKind::Box: return b.Box({0, 0, 0}, Vec3(1), kWhite).Build("Box");
-        case MeshKind::Cylinder: return b.Cylinder({0, 0, 0}, 0.5f, 1, 12, kWhite).Build("Cylinder");
-        case MeshKind::Cone: return b.Cone({0, 0, 0}, 0.5f, 0, 1, 12, kWhite).Build("Cone");
-        case MeshKind::Sphere: return b.Sphere({0, 0.5f, 0}, 0.5f, 6, 10, kWhite).Build("Sphere");
-        case MeshKind::Plane: return b.Plane({0, 0, 0}, Vec2(1), kWhite).Build("Plane");
-        case MeshKind::Tree: return Tree();
-        case MeshKind::Car: return Car();
-        case MeshKind::House: return House();
-        case MeshKind::Tower: return Tower();
-        case MeshKind::Bench: return Bench();
-        case MeshKind::LampPost: return LampPost();
-        case MeshKind::Bus: return Bus();
-        case MeshKind::Person: return Person();
-        case MeshKind::Hydrant: return Hydrant();
-        case MeshKind::TrafficCone: return TrafficCone();
-        case MeshKind::Bin: return Bin();
+        case MeshKind::Box:
+            return b.Box({0, 0, 0}, Vec3(1), kWhite).Build("Box");
+        case MeshKind::Cylinder:
+            return b.Cylinder({0, 0, 0}, 0.5f, 1, 12, kWhite).Build("Cylinder");
+        case MeshKind::Cone:
+            return b.Cone({0, 0, 0}, 0.5f, 0, 1, 12, kWhite).Build("Cone");
+        case MeshKind::Sphere:
+            return b.Sphere({0, 0.5f, 0}, 0.5f, 6, 10, kWhite).Build("Sphere");
+        case MeshKind::Plane:
+            return b.Plane({0, 0, 0}, Vec2(1), kWhite).Build("Plane");
+        case MeshKind::Tree:
+            return Tree();
+        case MeshKind::Car:
+            return Car();
+        case MeshKind::House:
+            return House();
+        case MeshKind::Tower:
+            return Tower();
+        case MeshKind::Bench:
+            return Bench();
+        case MeshKind::LampPost:
+            return LampPost();
+        case MeshKind::Bus:
+            return Bus();
+        case MeshKind::Person:
+            return Person();
+        case MeshKind::Hydrant:
+            return Hydrant();
+        case MeshKind::TrafficCone:
+            return TrafficCone();
+        case MeshKind::Bin:
+            return Bin();
     }
     return b.Box({0, 0, 0}, Vec3(1), kWhite).Build("Box");
 }
@@ -184,8 +200,8 @@ std::shared_ptr<const Mesh> ProceduralMeshes::Get(MeshKind kind) {
 
 std::string_view ProceduralMeshes::Name(MeshKind kind) {
     static constexpr std::string_view names[kMeshKindCount] = {
-        "Box", "Cylinder", "Cone", "Sphere", "Plane", "Tree", "Car", "House",
-        "Tower", "Bench", "LampPost", "Bus", "Person", "Hydrant", "TrafficCone", "Bin"};
+        "Box",   "Cylinder", "Cone",     "Sphere", "Plane",  "Tree",    "Car",         "House",
+        "Tower", "Bench",    "LampPost", "Bus",    "Person", "Hydrant", "TrafficCone", "Bin"};
     return names[static_cast<int>(kind)];
 }
 

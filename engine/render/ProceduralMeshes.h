@@ -11,14 +11,14 @@
 namespace engine {
 
 enum class MeshKind {
-    Box,          // 1 × 1 × 1
-    Cylinder,     // radius 0.5, height 1
-    Cone,         // radius 0.5, height 1
-    Sphere,       // diameter 1, resting on the ground
-    Plane,        // 1 × 1, facing up, at height 0 (scale it into a ground or a road)
+    Box,       // 1 × 1 × 1
+    Cylinder,  // radius 0.5, height 1
+    Cone,      // radius 0.5, height 1
+    Sphere,    // diameter 1, resting on the ground
+    Plane,     // 1 × 1, facing up, at height 0 (scale it into a ground or a road)
     Tree,
-    Car,          // nose towards +z
-    House,        // door towards +z
+    Car,    // nose towards +z
+    House,  // door towards +z
     Tower,
     Bench,
     LampPost,

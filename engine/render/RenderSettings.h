@@ -12,8 +12,8 @@ struct RenderSettings {
     Vec3 ambientColor{0.46f, 0.5f, 0.58f};
     bool fog = true;
     Vec3 fogColor{0.68f, 0.8f, 0.92f};
-    float fogStart = 30;   // world units from the camera
-    float fogEnd = 140;    // > fogStart; fully fogged from here on
+    float fogStart = 30;  // world units from the camera
+    float fogEnd = 140;   // > fogStart; fully fogged from here on
     bool blobShadows = true;
     float shadowGroundHeight = 0;  // world y of the ground the blobs lie on
     float shadowStrength = 0.6f;   // opacity of a blob under an object standing on the ground

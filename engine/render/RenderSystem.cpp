@@ -66,18 +66,40 @@ Vec2 RenderSystem::ScreenSize() const {
     return {options.windowWidth, options.windowHeight};
 }
 
-bool RenderSystem::HasGpu() const { return backend != nullptr; }
+bool RenderSystem::HasGpu() const {
+    return backend != nullptr;
+}
 
-void RenderSystem::AddUiDrawer(UiDrawer* drawer) { AddOnce(uiDrawers, drawer); }
-void RenderSystem::RemoveUiDrawer(UiDrawer* drawer) { RemoveItem(uiDrawers, drawer); }
-void RenderSystem::Add(Camera* camera) { AddOnce(cameras, camera); }
-void RenderSystem::Remove(Camera* camera) { RemoveItem(cameras, camera); }
-void RenderSystem::Add(MeshRenderer* renderer) { AddOnce(meshRenderers, renderer); }
-void RenderSystem::Remove(MeshRenderer* renderer) { RemoveItem(meshRenderers, renderer); }
-void RenderSystem::Add(ParticleSystem* system) { AddOnce(particleSystems, system); }
-void RenderSystem::Remove(ParticleSystem* system) { RemoveItem(particleSystems, system); }
-void RenderSystem::Add(TextMesh* text) { AddOnce(textMeshes, text); }
-void RenderSystem::Remove(TextMesh* text) { RemoveItem(textMeshes, text); }
+void RenderSystem::AddUiDrawer(UiDrawer* drawer) {
+    AddOnce(uiDrawers, drawer);
+}
+void RenderSystem::RemoveUiDrawer(UiDrawer* drawer) {
+    RemoveItem(uiDrawers, drawer);
+}
+void RenderSystem::Add(Camera* camera) {
+    AddOnce(cameras, camera);
+}
+void RenderSystem::Remove(Camera* camera) {
+    RemoveItem(cameras, camera);
+}
+void RenderSystem::Add(MeshRenderer* renderer) {
+    AddOnce(meshRenderers, renderer);
+}
+void RenderSystem::Remove(MeshRenderer* renderer) {
+    RemoveItem(meshRenderers, renderer);
+}
+void RenderSystem::Add(ParticleSystem* system) {
+    AddOnce(particleSystems, system);
+}
+void RenderSystem::Remove(ParticleSystem* system) {
+    RemoveItem(particleSystems, system);
+}
+void RenderSystem::Add(TextMesh* text) {
+    AddOnce(textMeshes, text);
+}
+void RenderSystem::Remove(TextMesh* text) {
+    RemoveItem(textMeshes, text);
+}
 
 void RenderSystem::Render() {
     FrameData& frame = scratch->frame;
@@ -205,7 +227,8 @@ void RenderSystem::AddText(FrameData& frame, const TextMesh& label) {
     const Transform& t = label.transform();
     const Vec3 right = label.faceCamera ? frame.cameraRight : t.right();
     const Vec3 up = label.faceCamera ? frame.cameraUp : t.up();
-    const Vec2 anchor(layout.size.x * HorizontalFactor(label.alignment), -layout.size.y * VerticalFactor(label.alignment));
+    const Vec2 anchor(layout.size.x * HorizontalFactor(label.alignment),
+                      -layout.size.y * VerticalFactor(label.alignment));
     const Vec3 origin = t.position();
     auto place = [&](Vec2 p) { return origin + right * ((p.x - anchor.x) * scale) + up * ((p.y - anchor.y) * scale); };
     for (const LaidOutGlyph& glyph : layout.glyphs) {
@@ -214,7 +237,8 @@ void RenderSystem::AddText(FrameData& frame, const TextMesh& label) {
         const Vec3 p00 = place(glyph.min), p01 = place({glyph.min.x, glyph.max.y});
         const Vec3 p11 = place(glyph.max), p10 = place({glyph.max.x, glyph.min.y});
         const Vec2 uv01 = glyph.uvMin, uv10 = glyph.uvMax, uv00{uv01.x, uv10.y}, uv11{uv10.x, uv01.y};
-        for (const auto& [p, uv] : {std::pair{p00, uv00}, {p01, uv01}, {p11, uv11}, {p00, uv00}, {p11, uv11}, {p10, uv10}})
+        for (const auto& [p, uv] :
+             {std::pair{p00, uv00}, {p01, uv01}, {p11, uv11}, {p00, uv00}, {p11, uv11}, {p10, uv10}})
             frame.text.push_back({p, uv, label.color});
     }
 }

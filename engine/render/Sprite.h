@@ -9,8 +9,8 @@ enum class Sprite {
     RoundedRectangle,  // nine-sliced, corners keep their radius at any size
     Circle,
     Ring,
-    Arrow,             // points to +x (right) when not rotated
-    SoftShadow,        // nine-sliced blurred rounded rectangle, to put under panels
+    Arrow,       // points to +x (right) when not rotated
+    SoftShadow,  // nine-sliced blurred rounded rectangle, to put under panels
 };
 
 inline constexpr int kSpriteCount = 6;

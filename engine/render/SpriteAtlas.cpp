@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.f, 1.f); }
+float Coverage(float signedDistance) {
+    return std::clamp(0.5f - signedDistance, 0.f, 1.f);
+}
 
 // Distance to a rounded box centred at the origin with half extents `half` and corner radius r.
 float RoundedBoxDistance(Vec2 p, Vec2 half, float r) {
@@ -57,8 +59,7 @@ void SpriteAtlas::Paint(Sprite sprite, float border, CoverageAt coverage) {
 SpriteAtlas::SpriteAtlas() : pixels(kWidth * kHeight, 0) {
     const float half = kCell / 2.f;
     Paint(Sprite::Rectangle, 0, [](Vec2) { return 1.f; });
-    Paint(Sprite::RoundedRectangle, 40,
-          [&](Vec2 p) { return Coverage(RoundedBoxDistance(p, Vec2(half - 1), 36)); });
+    Paint(Sprite::RoundedRectangle, 40, [&](Vec2 p) { return Coverage(RoundedBoxDistance(p, Vec2(half - 1), 36)); });
     Paint(Sprite::Circle, 0, [&](Vec2 p) { return Coverage(glm::length(p) - (half - 1)); });
     Paint(Sprite::Ring, 0, [&](Vec2 p) {
         const float r = glm::length(p);

@@ -11,8 +11,8 @@
 namespace engine {
 
 struct SpriteRegion {
-    Vec2 uvMin, uvMax;     // texture rows grow downwards: uvMin is the top-left texel
-    float borderTexels;    // nine-slice border; 0 for sprites that simply stretch
+    Vec2 uvMin, uvMax;   // texture rows grow downwards: uvMin is the top-left texel
+    float borderTexels;  // nine-slice border; 0 for sprites that simply stretch
 };
 
 class SpriteAtlas {

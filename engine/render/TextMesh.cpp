@@ -9,7 +9,8 @@
 
 namespace engine {
 
-TextMesh::TextMesh(std::string shown, Vec4 tint, float size) : text(std::move(shown)), color(tint), characterSize(size) {}
+TextMesh::TextMesh(std::string shown, Vec4 tint, float size)
+    : text(std::move(shown)), color(tint), characterSize(size) {}
 
 TextMesh::~TextMesh() {
     if (RenderSystem* system = RenderSystem::Find())
@@ -21,9 +22,13 @@ float TextMesh::WorldScale() const {
     return characterSize * std::abs(scale.y) / Font::kBakeSize;
 }
 
-Vec2 TextMesh::worldSize() const { return Font::Default().LayoutText(text, Font::kBakeSize).size * WorldScale(); }
+Vec2 TextMesh::worldSize() const {
+    return Font::Default().LayoutText(text, Font::kBakeSize).size * WorldScale();
+}
 
-void TextMesh::OnEnable() { RenderSystem::Get().Add(this); }
+void TextMesh::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void TextMesh::OnDisable() {
     // Also runs while the application shuts down, when there is no render system to ask for.

@@ -18,9 +18,9 @@ public:
 
     std::string text;  // UTF-8
     Vec4 color{1};
-    float characterSize = 1;  // world units per em, times the object's scale
+    float characterSize = 1;                                // world units per em, times the object's scale
     TextAlignment alignment = TextAlignment::MiddleCenter;  // which point of the block sits at the object
-    bool faceCamera = true;   // false: lies in the object's own x-y plane
+    bool faceCamera = true;                                 // false: lies in the object's own x-y plane
 
     // Size of the block in world units (object scale included).
     Vec2 worldSize() const;

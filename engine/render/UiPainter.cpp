@@ -66,7 +66,8 @@ std::vector<UiPainter::LocalQuad> UiPainter::SliceQuads(const Vec2 corners[4], S
     const float height = glm::length(corners[1] - corners[0]);
     const float pixels = region.borderTexels * spriteBorderScale;
     const float texShare = region.borderTexels / SpriteAtlas::kCell;
-    const float fit = std::min({1.f, width > 0 ? width * 0.5f / pixels : 0.f, height > 0 ? height * 0.5f / pixels : 0.f});
+    const float fit =
+        std::min({1.f, width > 0 ? width * 0.5f / pixels : 0.f, height > 0 ? height * 0.5f / pixels : 0.f});
     const float bs = width > 0 ? pixels * fit / width : 0.5f;
     const float bt = height > 0 ? pixels * fit / height : 0.5f;
     const float bx = texShare * fit;
@@ -77,8 +78,10 @@ std::vector<UiPainter::LocalQuad> UiPainter::SliceQuads(const Vec2 corners[4], S
         for (int i = 0; i < 3; ++i) {
             if (sEdges[i + 1] <= sEdges[i] || tEdges[j + 1] <= tEdges[j])
                 continue;
-            quads.push_back({{sEdges[i], sEdges[i + 1]}, {tEdges[j], tEdges[j + 1]},
-                             {aEdges[i], aEdges[i + 1]}, {aEdges[j], aEdges[j + 1]}});
+            quads.push_back({{sEdges[i], sEdges[i + 1]},
+                             {tEdges[j], tEdges[j + 1]},
+                             {aEdges[i], aEdges[i + 1]},
+                             {aEdges[j], aEdges[j + 1]}});
         }
     return quads;
 }
@@ -199,8 +202,8 @@ void UiPainter::OpenRange() {
     const UiRect clip = clipped ? clipStack.back() : UiRect{};
     if (!ranges.empty()) {
         const UiDrawRange& last = ranges.back();
-        const bool same = last.clipped == clipped &&
-                          (!clipped || (last.clip.min == clip.min && last.clip.max == clip.max));
+        const bool same =
+            last.clipped == clipped && (!clipped || (last.clip.min == clip.min && last.clip.max == clip.max));
         if (same)
             return;
     }

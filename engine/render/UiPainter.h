@@ -33,7 +33,7 @@ struct UiVertex {
     Vec2 position;  // window pixels
     Vec2 uv;        // in the page's atlas
     Vec4 color;
-    float page;     // UiPage as a float, read by the shader
+    float page;  // UiPage as a float, read by the shader
 };
 
 // Consecutive triangles that share one clip rectangle.
@@ -58,8 +58,7 @@ public:
 
     // corners: bottom-left, top-left, top-right, bottom-right (a rotated or skewed rectangle is
     // fine). uvRect (x, y, width, height) picks a part of the sprite, y up, whole = (0, 0, 1, 1).
-    void DrawQuad(const Vec2 corners[4], Vec4 color, Sprite sprite = Sprite::Rectangle,
-                  Vec4 uvRect = {0, 0, 1, 1});
+    void DrawQuad(const Vec2 corners[4], Vec4 color, Sprite sprite = Sprite::Rectangle, Vec4 uvRect = {0, 0, 1, 1});
     // fillAmount is clamped to [0, 1]; 0 draws nothing.
     void DrawImage(const Vec2 corners[4], Vec4 color, Sprite sprite, FillMode fill = FillMode::None,
                    float fillAmount = 1);

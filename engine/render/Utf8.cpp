@@ -4,7 +4,9 @@
 namespace engine {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -87,6 +89,8 @@ std::string Utf8::FromCodepoints(std::u32string_view codepoints) {
     return out;
 }
 
-std::size_t Utf8::CountCodepoints(std::string_view text) { return Decode(text).size(); }
+std::size_t Utf8::CountCodepoints(std::string_view text) {
+    return Decode(text).size();
+}
 
 }  // namespace engine

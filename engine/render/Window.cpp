@@ -53,7 +53,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!settings.paced)
         SDL_GL_SetSwapInterval(0);
     opened->lastPresent = std::chrono::steady_clock::now();
-    Log::Info("window: {}×{}, {}", settings.width, settings.height, !opened->paced ? "not paced" : opened->vsync ? "vsync" : "60 fps cap");
+    Log::Info("window: {}×{}, {}", settings.width, settings.height,
+              !opened->paced  ? "not paced"
+              : opened->vsync ? "vsync"
+                              : "60 fps cap");
     return opened;
 }
 
@@ -89,8 +92,8 @@ void Window::RemoveEventHandler(int id) {
 void Window::ProcessEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        const bool closing = event.type == SDL_QUIT ||
-                             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+        const bool closing =
+            event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
         // A handler may remove handlers: dispatch over a copy of the ids.
         std::vector<int> ids;
         for (const Handler& h : handlers)

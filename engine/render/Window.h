@@ -17,7 +17,7 @@
 namespace engine {
 
 struct WindowSettings {
-    int width = 540;   // pixels, > 0
+    int width = 540;  // pixels, > 0
     int height = 960;
     std::string title = "Whirlwind";
     bool paced = true;  // vsync or a 60 fps cap; off for screenshots and benchmarks

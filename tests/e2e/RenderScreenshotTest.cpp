@@ -68,9 +68,9 @@ void ExpectRenderedDemo(const std::string& png, const testing_support::ProcessRe
 TEST(RenderScreenshot, OffscreenDriverRendersTheDemoWithoutADisplay) {
     TempDir folder;
     const std::string png = folder.path() + "/demo.png";
-    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png,
-                                 "--frames", "20"},
-                                GlEnvironment({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}), 240);
+    const auto run = RunProcess(
+        {WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png, "--frames", "20"},
+        GlEnvironment({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}), 240);
     ExpectRenderedDemo(png, run);
 }
 
@@ -81,9 +81,9 @@ TEST(RenderScreenshot, XvfbWindowRendersTheDemo) {
     ASSERT_TRUE(xvfb.Started()) << xvfb.Error();
     TempDir folder;
     const std::string png = folder.path() + "/demo.png";
-    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png,
-                                 "--frames", "20"},
-                                GlEnvironment({"DISPLAY=" + xvfb.Display(), "SDL_VIDEODRIVER="}), 240);
+    const auto run = RunProcess(
+        {WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png, "--frames", "20"},
+        GlEnvironment({"DISPLAY=" + xvfb.Display(), "SDL_VIDEODRIVER="}), 240);
     ExpectRenderedDemo(png, run);
 }
 

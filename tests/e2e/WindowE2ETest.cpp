@@ -46,8 +46,8 @@ protected:
     std::string FindWindow() {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < deadline && game->Running()) {
-            const auto found = e2e::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Whirlwind$"},
-                                            environment, 5s);
+            const auto found =
+                e2e::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Whirlwind$"}, environment, 5s);
             if (found.exitCode == 0 && !found.output.empty())
                 return found.output.substr(0, found.output.find('\n'));
             std::this_thread::sleep_for(100ms);

@@ -12,7 +12,9 @@ namespace {
 using engine::Font;
 using engine::TextAlignment;
 
-const Font& DefaultFont() { return Font::Default(); }
+const Font& DefaultFont() {
+    return Font::Default();
+}
 
 TEST(Font, BakesLatinCyrillicAndPunctuationIntoTheAtlas) {
     const Font& font = DefaultFont();
@@ -107,8 +109,8 @@ TEST(Font, AlignsLinesInsideTheBox) {
         TextAlignment alignment;
         float share;  // of the free room left of the line
     };
-    const Case cases[] = {{TextAlignment::UpperLeft, 0}, {TextAlignment::MiddleCenter, 0.5f},
-                          {TextAlignment::LowerRight, 1}};
+    const Case cases[] = {
+        {TextAlignment::UpperLeft, 0}, {TextAlignment::MiddleCenter, 0.5f}, {TextAlignment::LowerRight, 1}};
     for (const Case& c : cases) {
         const auto layout = font.LayoutText("Score", 32, width, c.alignment);
         const auto& line = layout.lines[0];

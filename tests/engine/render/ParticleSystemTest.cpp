@@ -179,7 +179,8 @@ TEST(TornadoEffect, BuildsThreeSystemsInTheLayoutTheGameLooksUp) {
     });
     ASSERT_TRUE(built.body && built.borders && built.ground);
     EXPECT_EQ(tornado->GetComponent<ParticleSystem>(), built.body);
-    EXPECT_EQ(tornado->transform().Find("TornadoBorders 1")->gameObject().GetComponent<ParticleSystem>(), built.borders);
+    EXPECT_EQ(tornado->transform().Find("TornadoBorders 1")->gameObject().GetComponent<ParticleSystem>(),
+              built.borders);
     EXPECT_EQ(tornado->transform().Find("Ground")->gameObject().GetComponent<ParticleSystem>(), built.ground);
     // Prewarmed: full before the first frame; the funnel is wider at the top than at the base.
     EXPECT_GT(built.body->particleCount(), 100);

@@ -50,7 +50,7 @@ TEST_F(RenderSystemTest, OneDrawCallPerMeshKindAndCulledObjectsCostNothing) {
     Prop(MeshKind::Car, {0, 0, 20});
     Prop(MeshKind::Car, {3, 0, 25});
     Prop(MeshKind::Box, {0, 0, -10}).castShadows = false;  // behind the camera
-    Prop(MeshKind::Car, {500, 0, 10});                      // far to the right
+    Prop(MeshKind::Car, {500, 0, 10});                     // far to the right
     const auto& stats = Frame();
     EXPECT_EQ(stats.visibleMeshes, 5);
     EXPECT_EQ(stats.culledMeshes, 2);

@@ -79,9 +79,8 @@ TEST_F(UiPainterTest, RadialFillStartsAtTheTopAndTurnsClockwise) {
     const Case cases[] = {
         {0.25f, {{200, 100}, {300, 150}}, 5000},  // top-right quarter
         {0.5f, {{200, 50}, {300, 150}}, 10000},   // right half
-        {0.75f, {{100, 50}, {300, 150}}, 15000},
-        {1, {{100, 50}, {300, 150}}, 20000},
-        {3, {{100, 50}, {300, 150}}, 20000},      // clamped to a full turn
+        {0.75f, {{100, 50}, {300, 150}}, 15000}, {1, {{100, 50}, {300, 150}}, 20000},
+        {3, {{100, 50}, {300, 150}}, 20000},  // clamped to a full turn
     };
     for (const Case& c : cases) {
         painter.Begin({540, 960});

@@ -19,7 +19,10 @@ TEST(Utf8, DecodesTextAndReplacesEachBrokenSequenceOnce) {
         {"ascii", "Go!", U"Go!"},
         {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", U"При"},
         {"punctuation and emoji", "\xE2\x80\x94\xF0\x9F\x8C\xAA", U"\u2014\U0001F32A"},
-        {"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         {U'a', R, U'b'}},
         {"lead byte cut by the end", "a\xD0", {U'a', R}},
         {"lead byte cut by ascii", "\xE2\x80z", {R, U'z'}},
         {"overlong slash", "\xC0\xAF", {R}},
