@@ -254,7 +254,7 @@ void World() {
     tornado.transform().localScale(engine::Vec3(1.5f));
     engine::TornadoEffect::Build(tornado);
     GameObject& label = GameObject::Create("Name");
-    label.transform().position({0, 13, 24});
+    label.transform().position({0, 10, 24});
     label.AddComponent<engine::TextMesh>("Вихрь · Whirlwind", kWhite, 1.0f);
 
     GameObject& camera = GameObject::Create("Main Camera");

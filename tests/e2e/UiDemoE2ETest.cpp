@@ -150,7 +150,9 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     ASSERT_EQ(state["fieldFocused"], true) << "a click on the field gives it the keyboard";
     Xdotool({"type", "--delay", "60", "Tornado1"});
     Xdotool({"key", "BackSpace"});
-    Xdotool({"type", "--delay", "80", "Ёж"});
+    // xdotool types letters missing from the keymap by remapping a spare key for each one; a
+    // slower pace lets the game read each key before its mapping changes again.
+    Xdotool({"type", "--delay", "200", "Ёж"});
     state = WaitFor([](const Json& r) { return r["fieldText"] == "TornadoЁж"; });
     EXPECT_EQ(state["fieldText"], "TornadoЁж");
     Xdotool({"key", "Return"});
