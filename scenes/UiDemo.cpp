@@ -323,8 +323,8 @@ void Interface() {
     auto& controller = canvasObject.AddComponent<UiDemoController>();
 
     // Title over the sky, Russian and English.
-    Image& titleShadow = AddImage("TitleShadow", canvas, {0.5f, 1}, {1000, 250}, {0, -30}, Sprite::SoftShadow,
-                                  {0, 0, 0, 0.45f});
+    Image& titleShadow =
+        AddImage("TitleShadow", canvas, {0.5f, 1}, {1000, 250}, {0, -30}, Sprite::SoftShadow, {0, 0, 0, 0.45f});
     Label(titleShadow.rectTransform(), "Смерч над городом!\nA whirlwind over the city!", 62);
     AddText("Language", canvas, {0.5f, 1}, {1000, 70}, {0, -290}, LanguageLine(), 40);
 
@@ -335,8 +335,8 @@ void Interface() {
     Image& buttonImage = AddImage("Button", area, {0, 1}, {460, 150}, {40, -40}, Sprite::RoundedRectangle, kAccent);
     auto& button = buttonImage.gameObject().AddComponent<engine::Button>();
     Label(buttonImage.rectTransform(), "Нажми · Press", 56);
-    Text& clicks = AddText("Clicks", area, {0, 1}, {460, 70}, {40, -200}, "Нажатий: 0   Clicks: 0", 38,
-                           TextAlignment::MiddleLeft);
+    Text& clicks =
+        AddText("Clicks", area, {0, 1}, {460, 70}, {40, -200}, "Нажатий: 0   Clicks: 0", 38, TextAlignment::MiddleLeft);
 
     AddImage("CountdownRing", area, {1, 1}, {260, 260}, {-60, -30}, Sprite::Ring, {1, 1, 1, 0.25f});
     Image& countdown = AddImage("Countdown", area, {1, 1}, {260, 260}, {-60, -30}, Sprite::Ring, kBlue);
@@ -368,8 +368,8 @@ void Interface() {
         false;
     AddText("KnobHint", area, {0, 0}, {420, 90}, {260, 100}, "Перетащи меня\nDrag me", 40, TextAlignment::MiddleLeft);
 
-    Image& toggleImage = AddImage("PanelButton", area, {1, 0}, {300, 120}, {-40, 60}, Sprite::RoundedRectangle,
-                                  {0.3f, 0.75f, 0.4f, 1});
+    Image& toggleImage =
+        AddImage("PanelButton", area, {1, 0}, {300, 120}, {-40, 60}, Sprite::RoundedRectangle, {0.3f, 0.75f, 0.4f, 1});
     toggleImage.rectTransform().pivot = {1, 0};
     auto& toggle = toggleImage.gameObject().AddComponent<engine::Button>();
     Label(toggleImage.rectTransform(), "Окно · Panel", 44);

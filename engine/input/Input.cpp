@@ -5,10 +5,8 @@
 #include "engine/render/Utf8.h"
 
 #include <SDL2/SDL_mouse.h>
-#include <SDL2/SDL_timer.h>
 #include <SDL2/SDL_touch.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,17 +33,37 @@ void ToWindowPixel(Vec2 position, Sint32& x, Sint32& y) {
 
 }  // namespace
 
-bool Input::GetKey(Key key) { return InputSystem::Get().GetKey(key); }
-bool Input::GetKeyDown(Key key) { return InputSystem::Get().GetKeyDown(key); }
-bool Input::GetKeyUp(Key key) { return InputSystem::Get().GetKeyUp(key); }
-float Input::GetAxis(std::string_view name) { return InputSystem::Get().GetAxis(name); }
-float Input::GetAxisRaw(std::string_view name) { return InputSystem::Get().GetAxisRaw(name); }
-Vec2 Input::mousePosition() { return InputSystem::Get().mousePosition(); }
-bool Input::GetMouseButton(int button) { return InputSystem::Get().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return InputSystem::Get().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return InputSystem::Get().GetMouseButtonUp(button); }
+bool Input::GetKey(Key key) {
+    return InputSystem::Get().GetKey(key);
+}
+bool Input::GetKeyDown(Key key) {
+    return InputSystem::Get().GetKeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return InputSystem::Get().GetKeyUp(key);
+}
+float Input::GetAxis(std::string_view name) {
+    return InputSystem::Get().GetAxis(name);
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return InputSystem::Get().GetAxisRaw(name);
+}
+Vec2 Input::mousePosition() {
+    return InputSystem::Get().mousePosition();
+}
+bool Input::GetMouseButton(int button) {
+    return InputSystem::Get().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return InputSystem::Get().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return InputSystem::Get().GetMouseButtonUp(button);
+}
 
-void Input::InjectEvent(const SDL_Event& event) { InputSystem::Get().HandleEvent(event); }
+void Input::InjectEvent(const SDL_Event& event) {
+    InputSystem::Get().HandleEvent(event);
+}
 
 void Input::InjectKey(Key key, bool down, bool repeat) {
     SDL_Event event{};

@@ -22,7 +22,7 @@ public:
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
 
-    static Vec2 mousePosition();  // window pixels, origin bottom-left
+    static Vec2 mousePosition();             // window pixels, origin bottom-left
     static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -19,6 +19,8 @@ void InputAxis::Step(bool positiveHeld, bool negativeHeld, float seconds) {
     current = std::clamp(current + target * sensitivity * seconds, -1.f, 1.f);
 }
 
-float InputAxis::value() const { return std::abs(current) < dead ? 0.f : current; }
+float InputAxis::value() const {
+    return std::abs(current) < dead ? 0.f : current;
+}
 
 }  // namespace engine

@@ -22,9 +22,12 @@ public:
 
     // One step of `seconds` with the given directions held.
     void Step(bool positiveHeld, bool negativeHeld, float seconds);
-    void Reset() { current = 0; target = 0; }
+    void Reset() {
+        current = 0;
+        target = 0;
+    }
 
-    float value() const;                   // smoothed, [-1, 1]
+    float value() const;                       // smoothed, [-1, 1]
     float rawValue() const { return target; }  // -1, 0 or 1
 
 private:

@@ -25,7 +25,9 @@ int ButtonIndex(Uint8 sdlButton) {
     }
 }
 
-bool ValidKey(Key key) { return static_cast<int>(key) > 0 && static_cast<int>(key) < kKeyCount; }
+bool ValidKey(Key key) {
+    return static_cast<int>(key) > 0 && static_cast<int>(key) < kKeyCount;
+}
 
 InputAxis MakeAxis(const char* name, std::vector<Key> positive, std::vector<Key> negative) {
     InputAxis axis;
@@ -53,7 +55,9 @@ InputSystem& InputSystem::Get() {
     return static_cast<InputSystem&>(application.AddSystem(std::make_unique<InputSystem>()));
 }
 
-void InputSystem::HandleEvent(const SDL_Event& event) { pending.push_back(event); }
+void InputSystem::HandleEvent(const SDL_Event& event) {
+    pending.push_back(event);
+}
 
 void InputSystem::UpdateInput() {
     wentDown.fill(false);
@@ -149,9 +153,15 @@ void InputSystem::StepAxes() {
         axis.Step(pressed(axis.positiveKeys), pressed(axis.negativeKeys), seconds);
 }
 
-bool InputSystem::GetKey(Key key) const { return ValidKey(key) && held[static_cast<size_t>(key)]; }
-bool InputSystem::GetKeyDown(Key key) const { return ValidKey(key) && wentDown[static_cast<size_t>(key)]; }
-bool InputSystem::GetKeyUp(Key key) const { return ValidKey(key) && wentUp[static_cast<size_t>(key)]; }
+bool InputSystem::GetKey(Key key) const {
+    return ValidKey(key) && held[static_cast<size_t>(key)];
+}
+bool InputSystem::GetKeyDown(Key key) const {
+    return ValidKey(key) && wentDown[static_cast<size_t>(key)];
+}
+bool InputSystem::GetKeyUp(Key key) const {
+    return ValidKey(key) && wentUp[static_cast<size_t>(key)];
+}
 
 InputAxis* InputSystem::FindAxis(std::string_view name) {
     for (InputAxis& axis : axes)

@@ -10,7 +10,9 @@ Vec2 PointerTracker::FromMousePixel(int x, int y, Vec2 screen) {
     return {static_cast<float>(x) + 0.5f, screen.y - static_cast<float>(y) - 0.5f};
 }
 
-Vec2 PointerTracker::FromTouch(float x, float y, Vec2 screen) { return {x * screen.x, (1.f - y) * screen.y}; }
+Vec2 PointerTracker::FromTouch(float x, float y, Vec2 screen) {
+    return {x * screen.x, (1.f - y) * screen.y};
+}
 
 void PointerTracker::Handle(const SDL_Event& event, Vec2 screen, std::vector<PointerSample>& out) {
     switch (event.type) {

@@ -9,9 +9,9 @@
 namespace engine {
 
 struct TypedInput {
-    std::string text;         // non-empty for typed text
-    Key key = Key::Unknown;   // the key pressed when `text` is empty
-    bool repeat = false;      // an auto-repeat of a held key
+    std::string text;        // non-empty for typed text
+    Key key = Key::Unknown;  // the key pressed when `text` is empty
+    bool repeat = false;     // an auto-repeat of a held key
 };
 
 }  // namespace engine

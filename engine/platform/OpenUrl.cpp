@@ -29,8 +29,7 @@ std::vector<pid_t>& Running() {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
@@ -150,6 +149,8 @@ int OpenUrl::ReapFinished() {
     return static_cast<int>(running.size());
 }
 
-std::unique_ptr<FrameSystem> OpenUrl::CreateReaper() { return std::make_unique<Reaper>(); }
+std::unique_ptr<FrameSystem> OpenUrl::CreateReaper() {
+    return std::make_unique<Reaper>();
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 
 // Fast start, soft landing.
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+float EaseOut(float t) {
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
 
 }  // namespace
 

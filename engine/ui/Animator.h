@@ -17,10 +17,10 @@ namespace engine {
 class CanvasGroup;
 
 struct AnimatorClip {
-    float duration = 0.25f;            // seconds, >= 0
-    std::optional<Vec3> fromScale;     // empty: start from the current scale
+    float duration = 0.25f;         // seconds, >= 0
+    std::optional<Vec3> fromScale;  // empty: start from the current scale
     Vec3 toScale{1};
-    std::optional<float> fromAlpha;    // empty: start from the current alpha
+    std::optional<float> fromAlpha;  // empty: start from the current alpha
     float toAlpha = 1;
     bool deactivateAtEnd = false;
 };

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Button::Awake() { ApplyTint(); }
+void Button::Awake() {
+    ApplyTint();
+}
 
 void Button::interactable(bool value) {
     interactableFlag = value;
@@ -39,7 +41,9 @@ void Button::OnDisable() {
     ApplyTint();
 }
 
-void Button::Update() { ApplyTint(); }  // a canvas group above may have changed
+void Button::Update() {
+    ApplyTint();
+}  // a canvas group above may have changed
 
 void Button::ApplyTint() {
     if (!targetGraphic)  // also when the graphic was added after the button

@@ -51,7 +51,9 @@ void Canvas::Awake() {
     EventSystem::Get();
 }
 
-void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+void Canvas::OnEnable() {
+    UiSystem::Get().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Find())

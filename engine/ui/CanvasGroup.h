@@ -10,9 +10,9 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
-    float alpha = 1;            // [0, 1], multiplied down the hierarchy
-    bool interactable = true;   // false greys out and disables buttons and fields below
-    bool blocksRaycasts = true; // false lets the pointer through this subtree
+    float alpha = 1;             // [0, 1], multiplied down the hierarchy
+    bool interactable = true;    // false greys out and disables buttons and fields below
+    bool blocksRaycasts = true;  // false lets the pointer through this subtree
 
     // Product of the alphas of every group at or above `object`.
     static float AlphaOf(const GameObject& object);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Image::fillAmount(float value) { fill = std::isnan(value) ? 0.f : std::clamp(value, 0.f, 1.f); }
+void Image::fillAmount(float value) {
+    fill = std::isnan(value) ? 0.f : std::clamp(value, 0.f, 1.f);
+}
 
 void Image::Draw(UiPainter& painter, const UiDrawContext& context) {
     const std::array<Vec2, 4> corners = ScreenCorners();

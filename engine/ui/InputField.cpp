@@ -73,7 +73,9 @@ void InputField::OnSelect() {
     Refresh();
 }
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+    EndEdit();
+}
 
 void InputField::OnPointerDown(const PointerEventData&) {
     // Selection already happened on the press; this only keeps the press from passing through.
@@ -88,7 +90,9 @@ void InputField::EndEdit() {
     onEndEdit.Invoke(content);
 }
 
-void InputField::Start() { Refresh(); }
+void InputField::Start() {
+    Refresh();
+}
 
 void InputField::OnDisable() {
     // Hidden or torn down with its scene: the focus goes quietly, since end-edit listeners may

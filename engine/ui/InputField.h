@@ -18,9 +18,9 @@ namespace engine {
 
 class InputField : public Component, public ISelectHandler, public IDeselectHandler, public IPointerDownHandler {
 public:
-    Ref<Text> textComponent;  // shows the text
-    Ref<Graphic> placeholder; // shown while the text is empty and the field is not focused
-    int characterLimit = 0;   // most characters the text may hold; 0 = any number
+    Ref<Text> textComponent;   // shows the text
+    Ref<Graphic> placeholder;  // shown while the text is empty and the field is not focused
+    int characterLimit = 0;    // most characters the text may hold; 0 = any number
     bool interactable = true;
 
     Event<const std::string&> onValueChanged;

@@ -17,10 +17,10 @@ struct PointerEventData {
     // The camera of the canvas the press hit: nullptr for a screen-overlay canvas.
     Camera* pressEventCamera = nullptr;
     PointerSource source = PointerSource::Mouse;
-    bool dragging = false;            // moved past the drag threshold since the press
-    Ref<GameObject> pointerPress;     // the element that took the press
-    Ref<GameObject> pointerDrag;      // the element that takes the drag
-    Ref<GameObject> pointerCurrent;   // the topmost element under the pointer now
+    bool dragging = false;           // moved past the drag threshold since the press
+    Ref<GameObject> pointerPress;    // the element that took the press
+    Ref<GameObject> pointerDrag;     // the element that takes the drag
+    Ref<GameObject> pointerCurrent;  // the topmost element under the pointer now
 };
 
 }  // namespace engine

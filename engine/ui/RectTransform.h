@@ -19,8 +19,8 @@ class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f};  // share of the parent's rectangle, (0, 0) bottom-left .. (1, 1) top-right
     Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};      // share of this rectangle that its position refers to
-    Vec2 sizeDelta{100};   // size beyond the distance between the anchors (= size for point anchors)
+    Vec2 pivot{0.5f};     // share of this rectangle that its position refers to
+    Vec2 sizeDelta{100};  // size beyond the distance between the anchors (= size for point anchors)
 
     // The pivot's offset from the anchors' reference point, in the parent's units.
     Vec2 anchoredPosition() const;

@@ -24,7 +24,9 @@ void Text::Draw(UiPainter& painter, const UiDrawContext& context) {
     const float height = rectTransform().rect().height();
     const Vec2 yAxis = height > 0 ? (corners[1] - corners[0]) / height : Vec2(0, pixelsPerUnit);
     const Rect own = rectTransform().rect();
-    const auto toScreen = [&](Vec2 local) { return corners[0] + xAxis * (local.x - own.min.x) + yAxis * (local.y - own.min.y); };
+    const auto toScreen = [&](Vec2 local) {
+        return corners[0] + xAxis * (local.x - own.min.x) + yAxis * (local.y - own.min.y);
+    };
     const float halfWidth = std::max(fontSize * 0.04f, 1.5f / std::max(pixelsPerUnit, 1e-3f));
     const Vec2 caret[4] = {toScreen(bottom - Vec2(halfWidth, 0)), toScreen(top - Vec2(halfWidth, 0)),
                            toScreen(top + Vec2(halfWidth, 0)), toScreen(bottom + Vec2(halfWidth, 0))};

@@ -14,8 +14,8 @@ class Text : public Graphic {
 public:
     float fontSize = 48;  // canvas units (the reference screen is 1080 wide), > 0
     TextAlignment alignment = TextAlignment::UpperLeft;
-    bool wrap = true;         // break lines at the rectangle's width; off: one long line
-    bool showCaret = false;   // a text cursor after the last character (input fields)
+    bool wrap = true;        // break lines at the rectangle's width; off: one long line
+    bool showCaret = false;  // a text cursor after the last character (input fields)
 
     const std::string& text() const { return content; }
     void text(std::string_view value) { content = std::string(value); }

@@ -25,7 +25,9 @@ UiSystem& UiSystem::Get() {
     return ui;
 }
 
-UiSystem* UiSystem::Find() { return Application::Exists() ? Application::Get().GetSystem<UiSystem>() : nullptr; }
+UiSystem* UiSystem::Find() {
+    return Application::Exists() ? Application::Get().GetSystem<UiSystem>() : nullptr;
+}
 
 Vec2 UiSystem::ScreenSize() {
     if (UiSystem* ui = Find(); ui && ui->drawnSize.x > 0 && ui->drawnSize.y > 0)
@@ -41,7 +43,9 @@ void UiSystem::Register(Canvas* canvas) {
         canvases.push_back(canvas);
 }
 
-void UiSystem::Unregister(Canvas* canvas) { std::erase(canvases, canvas); }
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase(canvases, canvas);
+}
 
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> sorted;

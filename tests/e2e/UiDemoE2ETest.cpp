@@ -8,8 +8,8 @@
 #include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -128,8 +128,8 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     ASSERT_EQ(Xdotool(Then(At(state, "button"), {"click", "1", "sleep", "0.2", "click", "1"})).exitCode, 0);
     state = WaitFor([](const Json& r) { return r["clicks"] == 2; });
     EXPECT_EQ(state["clicks"], 2);
-    Xdotool(Then(At(state, "button"),
-                 Then({"mousedown", "1", "sleep", "0.2"}, Then(At(state, "button", 0, 250), {"sleep", "0.2", "mouseup", "1"}))));
+    Xdotool(Then(At(state, "button"), Then({"mousedown", "1", "sleep", "0.2"},
+                                           Then(At(state, "button", 0, 250), {"sleep", "0.2", "mouseup", "1"}))));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(Report()["clicks"], 2) << "released off the button";
 
@@ -139,7 +139,8 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     for (int step = 1; step <= 5; ++step)
         drag = Then(drag, Then(At(state, "knob", 40 * step, -20 * step), {"sleep", "0.1"}));
     ASSERT_EQ(Xdotool(Then(drag, {"mouseup", "1"})).exitCode, 0);
-    state = WaitFor([&](const Json& r) { return r["dragDistance"].get<float>() > 150 && r["targets"]["knob"] != knobBefore; });
+    state = WaitFor(
+        [&](const Json& r) { return r["dragDistance"].get<float>() > 150 && r["targets"]["knob"] != knobBefore; });
     EXPECT_GT(state["dragDistance"].get<float>(), 150);
     EXPECT_NEAR(state["targets"]["knob"][0].get<int>() - knobBefore[0].get<int>(), 200, 3);
     EXPECT_NEAR(state["targets"]["knob"][1].get<int>() - knobBefore[1].get<int>(), -100, 3);

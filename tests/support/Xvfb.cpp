@@ -62,9 +62,10 @@ Xvfb::Xvfb(int width, int height) {
         return;
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the write end stays open in the server
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                          "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> arguments = {
+        "Xvfb",      "-displayfd", std::to_string(fds[1]),
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp",        "-noreset"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -86,7 +87,8 @@ Xvfb::Xvfb(int width, int height) {
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (number.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd entry{fds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0)
             break;
@@ -115,7 +117,9 @@ Xvfb::Xvfb(int width, int height) {
     display = candidate;
 }
 
-Xvfb::~Xvfb() { Stop(); }
+Xvfb::~Xvfb() {
+    Stop();
+}
 
 void Xvfb::Stop() {
     if (pid <= 0)

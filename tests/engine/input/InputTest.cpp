@@ -20,7 +20,9 @@ class InputTest : public ::testing::Test {
 protected:
     // 0.05 s per frame: an axis at 3 units per second moves 0.15 per frame.
     EngineFixture engine{0.05f};
-    void SetUp() override { engine.Load("Empty", [](engine::Scene&) {}); }
+    void SetUp() override {
+        engine.Load("Empty", [](engine::Scene&) {});
+    }
 };
 
 TEST_F(InputTest, KeyDownAndUpInsideOneFrameStillCountsAsDown) {
@@ -94,9 +96,9 @@ TEST_F(InputTest, AxesRampUpAndBackAtThreeUnitsPerSecond) {
     };
     // Each frame is 0.05 s: 0.15 per frame toward the target, snapping to 0 on reversal.
     const Frame frames[] = {
-        {false, false, 0},   {true, false, 0.15f}, {true, false, 0.3f},   {true, false, 0.45f},
-        {false, false, 0.3f}, {false, false, 0.15f}, {true, false, 0.3f},  {false, true, -0.15f},
-        {false, true, -0.3f}, {true, true, -0.15f},  {false, false, 0},    {false, false, 0},
+        {false, false, 0},    {true, false, 0.15f},  {true, false, 0.3f}, {true, false, 0.45f},
+        {false, false, 0.3f}, {false, false, 0.15f}, {true, false, 0.3f}, {false, true, -0.15f},
+        {false, true, -0.3f}, {true, true, -0.15f},  {false, false, 0},   {false, false, 0},
     };
     bool right = false, left = false;
     int index = 0;

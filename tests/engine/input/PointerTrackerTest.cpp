@@ -62,8 +62,8 @@ std::vector<PointerSample> Feed(const std::vector<SDL_Event>& events) {
 const std::vector<PointerPhase> kOneDrag{PointerPhase::Down, PointerPhase::Move, PointerPhase::Up};
 
 TEST(PointerTracker, MouseAloneDrivesThePointer) {
-    const auto samples = Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 950), Mouse(SDL_MOUSEMOTION, 20, 940),
-                               Mouse(SDL_MOUSEBUTTONUP, 20, 940)});
+    const auto samples =
+        Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 950), Mouse(SDL_MOUSEMOTION, 20, 940), Mouse(SDL_MOUSEBUTTONUP, 20, 940)});
     EXPECT_EQ(Phases(samples), kOneDrag);
     EXPECT_EQ(samples[0].position, Vec2(10.5f, 9.5f)) << "pixel centre, y from the bottom";
     EXPECT_EQ(samples[0].source, PointerSource::Mouse);
@@ -111,8 +111,8 @@ TEST(PointerTracker, MirroredGestureIsDeliveredOnce) {
 }
 
 TEST(PointerTracker, MouseCopyOfATouchNeverStartsAGesture) {
-    const auto samples = Feed({Mouse(SDL_MOUSEBUTTONDOWN, 54, 96, SDL_TOUCH_MOUSEID),
-                               Mouse(SDL_MOUSEBUTTONUP, 54, 96, SDL_TOUCH_MOUSEID)});
+    const auto samples = Feed(
+        {Mouse(SDL_MOUSEBUTTONDOWN, 54, 96, SDL_TOUCH_MOUSEID), Mouse(SDL_MOUSEBUTTONUP, 54, 96, SDL_TOUCH_MOUSEID)});
     EXPECT_TRUE(samples.empty());
 }
 

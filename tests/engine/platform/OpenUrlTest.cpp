@@ -71,7 +71,8 @@ protected:
         out << "#!/bin/sh\n"
                "sleep \"${OPENER_DELAY:-0}\"\n"
                "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
-               "mv \"$0.tmp\" \"" << record.string() << "\"\n";
+               "mv \"$0.tmp\" \""
+            << record.string() << "\"\n";
         out.close();
         chmod(script.c_str(), 0755);
         setenv(OpenUrl::kLauncherVariable, script.c_str(), 1);

@@ -25,7 +25,7 @@ TEST(SystemLanguage, FirstSetLocaleVariableDecides) {
         {nullptr, nullptr, "en_GB.UTF-8", SystemLanguage::English},
         {nullptr, nullptr, "de_DE.UTF-8", SystemLanguage::Other},
         {"en_US.UTF-8", "de_DE", "ru_RU", SystemLanguage::English},  // LC_ALL wins
-        {"", "ru_UA.UTF-8", "en_US", SystemLanguage::Russian},      // empty counts as unset
+        {"", "ru_UA.UTF-8", "en_US", SystemLanguage::Russian},       // empty counts as unset
         {nullptr, "de_AT", "ru_RU", SystemLanguage::Other},
         {nullptr, nullptr, "ru", SystemLanguage::Russian},
         {nullptr, nullptr, "RU_ru", SystemLanguage::Russian},
@@ -50,8 +50,8 @@ TEST(SystemLanguage, LangFlagOverridesTheLocale) {
         const char* flag;
         SystemLanguage expected;
     };
-    const Case cases[] = {{"en", SystemLanguage::English}, {"other", SystemLanguage::Other},
-                          {"ru", SystemLanguage::Russian}};
+    const Case cases[] = {
+        {"en", SystemLanguage::English}, {"other", SystemLanguage::Other}, {"ru", SystemLanguage::Russian}};
     for (const Case& c : cases) {
         engine::ApplicationOptions options;
         engine::CommandLine commandLine;

@@ -19,7 +19,8 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui.Load([this](RectTransform& canvas) {
-            panel = &UiFixture::AddImage("Panel", canvas, {0.5f, 0.5f}, {600, 400}).gameObject().AddComponent<Animator>();
+            panel =
+                &UiFixture::AddImage("Panel", canvas, {0.5f, 0.5f}, {600, 400}).gameObject().AddComponent<Animator>();
         });
     }
     float Alpha() const { return panel->GetComponent<engine::CanvasGroup>()->alpha; }

@@ -24,7 +24,9 @@ using testing_support::UiFixture;
 constexpr float kLeft = 170, kRight = 370, kBottom = 380, kTop = 580;
 constexpr float kTolerance = 0.01f;
 
-const std::vector<engine::UiVertex>& Drawn() { return engine::RenderSystem::Get().Painter().Vertices(); }
+const std::vector<engine::UiVertex>& Drawn() {
+    return engine::RenderSystem::Get().Painter().Vertices();
+}
 
 float Area(const std::vector<engine::UiVertex>& vertices) {
     float area = 0;
@@ -38,7 +40,9 @@ float Area(const std::vector<engine::UiVertex>& vertices) {
 class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui.Load([this](RectTransform& canvas) { image = &UiFixture::AddImage("Circle", canvas, {0.5f, 0.5f}, {400, 400}); });
+        ui.Load([this](RectTransform& canvas) {
+            image = &UiFixture::AddImage("Circle", canvas, {0.5f, 0.5f}, {400, 400});
+        });
     }
     UiFixture ui;
     Image* image = nullptr;
@@ -48,7 +52,11 @@ TEST_F(ImageTest, FillAmountIsHeldInsideZeroToOne) {
     struct Case {
         float set, read;
     };
-    const Case cases[] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f}, {1, 1}, {1.7f, 1},
+    const Case cases[] = {{-0.5f, 0},
+                          {0, 0},
+                          {0.3f, 0.3f},
+                          {1, 1},
+                          {1.7f, 1},
                           {std::numeric_limits<float>::quiet_NaN(), 0},
                           {std::numeric_limits<float>::infinity(), 1}};
     for (const Case& c : cases) {
@@ -61,18 +69,17 @@ TEST_F(ImageTest, RadialFillCoversItsShareFromTheTopClockwise) {
     image->fillMethod = FillMode::Radial360;
     struct Case {
         float fill;
-        float areaShare;          // of the whole square
-        float minX, minY;         // every drawn point lies at or right/above of these
-        float maxX, maxY;         // and at or left/below of these
+        float areaShare;   // of the whole square
+        float minX, minY;  // every drawn point lies at or right/above of these
+        float maxX, maxY;  // and at or left/below of these
     };
     const float cx = (kLeft + kRight) / 2, cy = (kBottom + kTop) / 2;
     const Case cases[] = {
-        {0.125f, 0.125f, cx, cy, kRight, kTop},     // twelve to half past one
-        {0.25f, 0.25f, cx, cy, kRight, kTop},       // the upper-right quarter
-        {0.5f, 0.5f, cx, kBottom, kRight, kTop},    // the right half
-        {0.75f, 0.75f, kLeft, kBottom, kRight, kTop},
-        {1, 1, kLeft, kBottom, kRight, kTop},
-        {1.5f, 1, kLeft, kBottom, kRight, kTop},    // clamped: full, never beyond the square
+        {0.125f, 0.125f, cx, cy, kRight, kTop},   // twelve to half past one
+        {0.25f, 0.25f, cx, cy, kRight, kTop},     // the upper-right quarter
+        {0.5f, 0.5f, cx, kBottom, kRight, kTop},  // the right half
+        {0.75f, 0.75f, kLeft, kBottom, kRight, kTop}, {1, 1, kLeft, kBottom, kRight, kTop},
+        {1.5f, 1, kLeft, kBottom, kRight, kTop},  // clamped: full, never beyond the square
     };
     for (const Case& c : cases) {
         image->fillAmount(c.fill);

@@ -29,9 +29,9 @@ TEST(CanvasScale, FitsTheReferenceInsideTheWindow) {
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {540, 960, 0.5f, {1080, 1920}},       // same shape as the reference
+        {540, 960, 0.5f, {1080, 1920}},  // same shape as the reference
         {1080, 1920, 1.f, {1080, 1920}},
-        {540, 1170, 0.5f, {1080, 2340}},      // a tall phone: width decides, more room above
+        {540, 1170, 0.5f, {1080, 2340}},         // a tall phone: width decides, more room above
         {1280, 720, 0.375f, {3413.333f, 1920}},  // landscape: height decides
     };
     for (const Case& c : cases) {

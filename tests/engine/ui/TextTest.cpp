@@ -33,9 +33,13 @@ Box Bounds(const std::vector<engine::UiVertex>& vertices) {
     return box;
 }
 
-const std::vector<engine::UiVertex>& Drawn() { return engine::RenderSystem::Get().Painter().Vertices(); }
+const std::vector<engine::UiVertex>& Drawn() {
+    return engine::RenderSystem::Get().Painter().Vertices();
+}
 
-int Quads() { return static_cast<int>(Drawn().size() / 6); }
+int Quads() {
+    return static_cast<int>(Drawn().size() / 6);
+}
 
 Text* AddText(RectTransform& canvas, Vec2 size, std::string_view content) {
     engine::GameObject& object = engine::GameObject::Create("Label", &canvas.transform());
