@@ -7,7 +7,7 @@
 #include "control/PlayerMove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-//NAV#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -38,7 +38,7 @@ float DistanceAlongX(const engine::Transform& a, const engine::Transform& b) {
 
 void Stats::Start() {
     if (!agent)
-        ;//NAV agent = GetComponent<engine::NavMeshAgent>();
+        agent = GetComponent<engine::NavMeshAgent>();
     bodyEffect = GetComponent<engine::ParticleSystem>();
     borderEffect = EffectOfChild(transform(), "TornadoBorders 1");
     groundEffect = EffectOfChild(transform(), "Ground");
@@ -83,7 +83,7 @@ void Stats::UpdateSize() {
     const float factor = manager.sizeLevelsOffset[static_cast<size_t>(index)];
     const engine::Vec3 newScale = transform().localScale() * factor;
     if (gameObject().CompareTag("Enemy") && agent)
-        ;//NAV agent->speed += 1.5f;
+        agent->speed += 1.5f;
     if (gameObject().CompareTag("Player"))
         if (auto* move = GetComponent<PlayerMove>())
             move->speed += factor;

@@ -6,7 +6,7 @@
 #include "control/PlayerMove.h"
 #include "control/SolidPropFilter.h"
 #include "engine/core/GameObject.h"
-//NAV#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/TextMesh.h"
@@ -63,7 +63,7 @@ EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::V
     body.height(kTornadoHeight);
     body.center({0, kTornadoHeight / 2, 0});
     body.isTrigger = true;
-    //NAV tornado.AddComponent<engine::NavMeshAgent>();
+    tornado.AddComponent<engine::NavMeshAgent>();
     auto& bot = tornado.AddComponent<EnemyTornadoController>();
     bot.playerName = sceneName;
     bot.playerNameText = &CreateNameLabel(tornado);

@@ -41,7 +41,13 @@ void MatchReport::Write(bool completed) {
         const engine::Vec3 position = manager.player->position();
         player = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
     }
+    nlohmann::json spawn = nullptr;
+    if (manager.spawnPoint) {
+        const engine::Vec3 position = manager.spawnPoint->position();
+        spawn = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
+    }
     const nlohmann::json report{{"completed", completed},
+                                {"spawnPoint", spawn},
                                 {"tornadoes", tornadoes},
                                 {"playerPosition", player},
                                 {"GameCount", SaveManager::GetKey("GameCount", 0)},
