@@ -37,15 +37,26 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    opened->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.width, settings.height, flags);
-    if (!opened->window) {
+    // 4× multisampling smooths the edges of the low-poly shapes; drivers without it get a
+    // plain framebuffer.
+    for (const int samples : {settings.multisamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        opened->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+        if (opened->window)
+            opened->context = SDL_GL_CreateContext(opened->window);
+        if (opened->context)
+            break;
         error = SDL_GetError();
-        return nullptr;
+        if (opened->window)
+            SDL_DestroyWindow(opened->window);
+        opened->window = nullptr;
+        if (samples == 0)
+            break;
     }
-    opened->context = SDL_GL_CreateContext(opened->window);
-    if (!opened->context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (!opened->window) {
+        error = error.empty() ? std::string("no window") : error;
         return nullptr;
     }
     opened->paced = settings.paced;

@@ -20,7 +20,8 @@ struct WindowSettings {
     int width = 540;  // pixels, > 0
     int height = 960;
     std::string title = "Whirlwind";
-    bool paced = true;  // vsync or a 60 fps cap; off for screenshots and benchmarks
+    bool paced = true;     // vsync or a 60 fps cap; off for screenshots and benchmarks
+    int multisamples = 4;  // anti-aliasing samples per pixel, 0 = none
 };
 
 class Window : public FrameSystem {
