@@ -180,6 +180,10 @@ private:
         report["fieldFocused"] = field && field->isFocused();
         report["dragDistance"] = knob ? knob->distance : 0.f;
         report["panelActive"] = panel && panel->gameObject().activeSelf();
+        const engine::SystemLanguage language = engine::SystemLanguages::Current();
+        report["language"] = language == engine::SystemLanguage::Russian   ? "ru"
+                             : language == engine::SystemLanguage::English ? "en"
+                                                                           : "other";
         const Vec2 screen = engine::UiSystem::ScreenSize();
         report["screen"] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
         nlohmann::json targets;

@@ -119,6 +119,7 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     Json state = WaitFor([](const Json& r) { return r["frames"].get<long>() > 10; }, 90s);
     ASSERT_TRUE(state.is_object()) << "the demo never wrote its report\n" << GameLog();
     EXPECT_EQ(state["screen"], Json::array({540, 960}));
+    EXPECT_EQ(state["language"], "ru") << "--lang ru overrides the locale";
 
     const e2e::ToolResult search = Xdotool({"search", "--name", "^Whirlwind$"});
     ASSERT_EQ(search.exitCode, 0) << "no game window on " << xvfb->Display();
