@@ -42,7 +42,7 @@ private:
 
     PhysicsWorld* world = nullptr;  // set while in the world; the world outlives every scene
     int proxyId = -1;
-    std::uint64_t serial = 0;  // order of first entry into the world; queries sort by it
+    std::uint32_t serial = 0;  // order of first entry into the world; queries sort by it
     bool listening = false;
 };
 

@@ -41,15 +41,16 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         id = static_cast<int>(proxies.size());
         proxies.emplace_back();
+        shapes.emplace_back();
     }
     if (collider.serial == 0)
         collider.serial = nextSerial++;
-    proxies[static_cast<size_t>(id)] = Proxy{&collider, collider.serial, false};
+    proxies[static_cast<size_t>(id)] = Proxy{&collider, false};
     // Reading the pose now also lets the transform report the next move.
-    const WorldShape shape = collider.ComputeWorldShape();
+    shapes[static_cast<size_t>(id)] = collider.ComputeWorldShape();
     collider.world = this;
     collider.proxyId = id;
-    broadphase.Insert(id, shape.Bounds(), Hit{shape, &collider, collider.serial});
+    broadphase.Insert(id, shapes[static_cast<size_t>(id)].Bounds(), collider.serial);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -80,8 +81,9 @@ void PhysicsWorld::Refresh() {
         if (!proxy.moved || !proxy.collider)
             continue;
         proxy.moved = false;
-        const WorldShape shape = proxy.collider->ComputeWorldShape();
-        broadphase.Move(id, shape.Bounds(), Hit{shape, proxy.collider, proxy.serial});
+        WorldShape& shape = shapes[static_cast<size_t>(id)];
+        shape = proxy.collider->ComputeWorldShape();
+        broadphase.Move(id, shape.Bounds());
     }
     movedIds.clear();
 }
@@ -98,27 +100,30 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     found.clear();
     const bool everyLayer = mask.IsEverything();
     const float radius2 = radius * radius;
-    broadphase.Query(Aabb::Around(centre, Vec3(radius)), [&](const Broadphase<Hit>::Entry& entry) {
-        // The bounds settle most candidates: apart from the sphere, or inside it whole.
-        if (entry.bounds.SquaredDistance(centre) > radius2)
+    broadphase.QuerySphere(centre, radius, [&](int id, std::uint32_t serial, const Aabb& bounds) {
+        // A box whose bounds lie inside the sphere touches it; only the rest need the exact test.
+        if (bounds.SquaredFarthest(centre) > radius2 && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
             return;
-        if (entry.bounds.SquaredFarthest(centre) > radius2 && !entry.payload.shape.TouchesSphere(centre, radius))
-            return;
-        if (!everyLayer && !mask.Contains(entry.payload.collider->gameObject().layer))
-            return;
-        found.emplace_back(entry.payload.serial, entry.payload.collider);
+        found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(id));
     });
-    if (found.size() > 32) {
+    // Hits are few: an insertion sort of packed keys beats std::sort up to a few dozen.
+    if (found.size() > 48) {
         std::sort(found.begin(), found.end());
     } else {
-        // Hits are few: an insertion sort beats std::sort here.
-        for (size_t i = 1; i < found.size(); ++i)
-            for (size_t j = i; j > 0 && found[j].first < found[j - 1].first; --j)
-                std::swap(found[j], found[j - 1]);
+        for (size_t i = 1; i < found.size(); ++i) {
+            const std::uint64_t key = found[i];
+            size_t j = i;
+            for (; j > 0 && found[j - 1] > key; --j)
+                found[j] = found[j - 1];
+            found[j] = key;
+        }
     }
     results.reserve(found.size());
-    for (const auto& hit : found)
-        results.push_back(hit.second);
+    for (const std::uint64_t key : found) {
+        Collider* collider = proxies[static_cast<size_t>(key & 0xffffffffu)].collider;
+        if (everyLayer || mask.Contains(collider->gameObject().layer))
+            results.push_back(collider);
+    }
 }
 
 }  // namespace engine

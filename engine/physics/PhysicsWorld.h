@@ -54,32 +54,25 @@ public:
     int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
-    // What the grid keeps beside each AABB: everything a query needs, so that it reads each
-    // cell as one run of memory and looks nowhere else.
-    struct Hit {
-        WorldShape shape;
-        Collider* collider = nullptr;
-        std::uint64_t serial = 0;
-    };
     struct Proxy {
         Collider* collider = nullptr;
-        std::uint64_t serial = 0;
         bool moved = false;
     };
 
-    std::vector<Proxy> proxies;  // by proxy id
+    std::vector<Proxy> proxies;       // by proxy id
+    std::vector<WorldShape> shapes;   // by proxy id; read only for hits the bounds cannot settle
     std::vector<int> freeIds;
     std::vector<int> movedIds;
-    Broadphase<Hit> broadphase;
-    std::uint64_t nextSerial = 1;
-    std::vector<std::pair<std::uint64_t, Collider*>> found;  // scratch of OverlapSphere
+    Broadphase broadphase;
+    std::uint32_t nextSerial = 1;
+    std::vector<std::uint64_t> found;  // scratch of OverlapSphere: serial << 32 | proxy id
 };
 
 template <typename Visit>
 void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
     Refresh();
-    broadphase.Query(region, [&](const Broadphase<Hit>::Entry& entry) {
-        visit(*entry.payload.collider, entry.payload.shape);
+    broadphase.Query(region, [&](int id, std::uint32_t, const Aabb&) {
+        visit(*proxies[static_cast<size_t>(id)].collider, shapes[static_cast<size_t>(id)]);
     });
 }
 

@@ -1,26 +1,43 @@
-// The world-space shape of one collider, as the physics world caches it between moves.
+// The world-space shape of one collider, as the physics world caches it between moves. One
+// cache line: queries read it only for hits the bounds cannot settle, and then it is one miss.
 #pragma once
 
 #include "engine/physics/Aabb.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/OrientedBox.h"
 
+#include <cstdint>
+
 namespace engine {
 
-struct WorldShape {
-    enum class Kind { Box, Capsule };
+struct alignas(64) WorldShape {
+    enum class Kind : std::uint8_t { Box, Capsule };
 
     Kind kind = Kind::Box;
-    OrientedBox box;         // when kind is Box
-    CapsuleShape capsule;    // when kind is Capsule
+    union {
+        OrientedBox box;         // when kind is Box
+        CapsuleShape capsule;    // when kind is Capsule
+    };
 
-    static WorldShape Of(const OrientedBox& box) { return {Kind::Box, box, {}}; }
-    static WorldShape Of(const CapsuleShape& capsule) { return {Kind::Capsule, {}, capsule}; }
+    WorldShape() : box() {}
+    static WorldShape Of(const OrientedBox& box) {
+        WorldShape shape;
+        shape.box = box;
+        return shape;
+    }
+    static WorldShape Of(const CapsuleShape& capsule) {
+        WorldShape shape;
+        shape.kind = Kind::Capsule;
+        shape.capsule = capsule;
+        return shape;
+    }
 
     bool TouchesSphere(Vec3 centre, float radius) const {
         return kind == Kind::Box ? box.TouchesSphere(centre, radius) : capsule.TouchesSphere(centre, radius);
     }
     Aabb Bounds() const { return kind == Kind::Box ? box.Bounds() : capsule.Bounds(); }
 };
+
+static_assert(sizeof(WorldShape) == 64, "a world shape fills one cache line");
 
 }  // namespace engine

@@ -12,14 +12,16 @@
 namespace {
 
 using engine::Aabb;
-using Broadphase = engine::Broadphase<int>;
+using engine::Broadphase;
 using engine::Vec3;
 
 std::vector<int> QuerySorted(const Broadphase& grid, const Aabb& region) {
     std::vector<int> ids;
-    grid.Query(region, [&](const Broadphase::Entry& entry) {
-        EXPECT_EQ(entry.payload, entry.id * 10) << "payload travels with the item";
-        ids.push_back(entry.id);
+    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds) {
+        EXPECT_EQ(tag, static_cast<std::uint32_t>(id) * 10) << "the tag travels with the item";
+        EXPECT_EQ(bounds.min, grid.Bounds(id).min) << "the bounds reported are the item's";
+        EXPECT_EQ(bounds.max, grid.Bounds(id).max);
+        ids.push_back(id);
     });
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -71,14 +73,14 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
     for (int i = 0; i < 2000; ++i) {
         boxes.push_back(randomBox(1500));
         live.push_back(true);
-        grid.Insert(i, boxes.back(), i * 10);
+        grid.Insert(i, boxes.back(), static_cast<std::uint32_t>(i) * 10);
     }
     for (int round = 0; round < 200; ++round) {
         for (int change = 0; change < 40; ++change) {
             const int id = static_cast<int>(rng() % boxes.size());
             if (!live[id]) {
                 boxes[id] = randomBox(1500);
-                grid.Insert(id, boxes[id], id * 10);
+                grid.Insert(id, boxes[id], static_cast<std::uint32_t>(id) * 10);
                 live[id] = true;
             } else if (rng() % 5 == 0) {
                 grid.Remove(id);
@@ -88,7 +90,7 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
                 const Vec3 shift = rng() % 2 ? Vec3(uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f))
                                              : Vec3(uniform(-800, 800), 0, uniform(-800, 800));
                 boxes[id] = {boxes[id].min + shift, boxes[id].max + shift};
-                grid.Move(id, boxes[id], id * 10);
+                grid.Move(id, boxes[id]);
             }
         }
         const Aabb query = round % 20 == 0 ? randomBox(3000).Expanded(1200) : randomBox(1500).Expanded(uniform(0, 40));
