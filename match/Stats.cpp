@@ -74,7 +74,12 @@ void Stats::UpdateSize() {
     GameManager& manager = Singleton<GameManager>::Instance();
     needScore *= manager.scoreMultiplyCoef;
     score = 0;
-    CheckLevelUp();
+    // A need that is not above 0 would be met again at once, level-up after level-up without end.
+    if (needScore <= 0)
+        engine::Log::Error("'{}' needs {} points for its next level: scoreMultiplyCoef must be above 0",
+                           gameObject().name, needScore);
+    else
+        CheckLevelUp();
     const int index = lvl - 1;
     if (index < 0 || index >= static_cast<int>(manager.sizeLevelsOffset.size())) {
         engine::Log::Error("sizeLevelsOffset has no entry for level {} of '{}'", lvl, gameObject().name);

@@ -168,7 +168,7 @@ EnemyDestroyer& ArenaFixture::AddProp(float lvl, Vec3 position, PropColliders co
     if (colliders == PropColliders::Box || colliders == PropColliders::BoxAndMesh)
         prop.AddComponent<engine::BoxCollider>(boxCentre, boxSize);
     if (colliders == PropColliders::Mesh || colliders == PropColliders::BoxAndMesh)
-        prop.AddComponent<engine::MeshCollider>();
+        prop.AddComponent<engine::MeshCollider>().SetMeshBounds(boxCentre, boxSize);
     auto& destroyer = prop.AddComponent<EnemyDestroyer>();
     destroyer.lvl = lvl;
     prop.SetActive(true);
@@ -176,7 +176,7 @@ EnemyDestroyer& ArenaFixture::AddProp(float lvl, Vec3 position, PropColliders co
 }
 
 EnemyDestroyer& ArenaFixture::AddProbe(Vec3 position, float lvl) {
-    return AddProp(lvl, position, PropColliders::Box, Vec3{0}, Vec3{kProbeSize});
+    return AddProp(lvl, position, PropColliders::BoxAndMesh, Vec3{0}, Vec3{kProbeSize});
 }
 
 void ArenaFixture::StoreInt(const std::string& name, int value) {

@@ -77,8 +77,8 @@ public:
 
     // Building blocks, inside `more` or at run time (then they wake at once).
     EnemyTornadoController& AddBot(const std::string& name, engine::Vec3 position, std::int32_t lvl = 1);
-    // A raw prop: an object with the given colliders (a box centred at `boxCentre`), then its
-    // EnemyDestroyer with `lvl`, woken after the level is set.
+    // A raw prop: an object with the given colliders (a box and a mesh's bounds both at
+    // `boxCentre`, of `boxSize`), then its EnemyDestroyer with `lvl`, woken after the level is set.
     EnemyDestroyer& AddProp(float lvl, engine::Vec3 position = engine::Vec3{0},
                             PropColliders colliders = PropColliders::None, engine::Vec3 boxCentre = engine::Vec3{0},
                             engine::Vec3 boxSize = engine::Vec3{1});
