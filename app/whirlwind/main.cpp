@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +22,11 @@ constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
 constexpr long kScreenshotFrames = 60;
 constexpr long kReportFrameLimit = 60L * 60 * 30;  // a headless match that has not ended in 30 minutes never will
+
+bool IsSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
 
 // Opens the window and the GL renderer. Without a display a screenshot run renders through
 // SDL's offscreen driver (EGL); anything else says in one line how to run without a display.
@@ -33,7 +39,10 @@ bool StartRendering(engine::Application& application) {
             std::fprintf(stderr, "whirlwind: no display found (DISPLAY is not set); %s\n", hint);
             return false;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (!IsSet("SDL_VIDEODRIVER") && !IsSet("WAYLAND_DISPLAY")) {
+        // Only X11 is named: probing other drivers would print their own complaints.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
     engine::WindowSettings settings;
     settings.width = options.windowWidth;
@@ -41,8 +50,22 @@ bool StartRendering(engine::Application& application) {
     settings.paced = !screenshot;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    if (!window && screenshot && engine::Window::HasDisplay()) {
+        // The named display is unreachable; a screenshot needs none.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        window = engine::Window::Open(settings, error);
+    }
     if (!window) {
         std::fprintf(stderr, "whirlwind: cannot open a window (%s); %s\n", error.c_str(), hint);
+        return false;
+    }
+    // SDL falls back to its invisible offscreen driver when the display cannot be reached; a
+    // game nobody can see is only wanted for screenshots or when asked for by name.
+    const bool askedForOffscreen =
+        IsSet("SDL_VIDEODRIVER") && std::string_view(SDL_getenv("SDL_VIDEODRIVER")) == "offscreen";
+    if (!screenshot && !askedForOffscreen && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        const char* display = SDL_getenv("DISPLAY");
+        std::fprintf(stderr, "whirlwind: cannot reach the display (DISPLAY=%s); %s\n", display ? display : "", hint);
         return false;
     }
     std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(error);

@@ -64,7 +64,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!settings.paced)
         SDL_GL_SetSwapInterval(0);
     opened->lastPresent = std::chrono::steady_clock::now();
-    Log::Info("window: {}×{}, {}", settings.width, settings.height,
+    Log::Info("window: {}×{} ({} video driver), {}", settings.width, settings.height, SDL_GetCurrentVideoDriver(),
               !opened->paced  ? "not paced"
               : opened->vsync ? "vsync"
                               : "60 fps cap");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -102,6 +103,22 @@ TEST(RenderScreenshot, WithoutADisplayTheGameSaysHowToRunInOneLine) {
     EXPECT_NE(all.find("no display"), std::string::npos) << all;
     EXPECT_NE(all.find("--headless"), std::string::npos) << all;
     EXPECT_NE(all.find("--screenshot"), std::string::npos) << all;
+}
+
+TEST(RenderScreenshot, AnUnreachableDisplayIsReportedInOneLine) {
+    const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo", "--frames", "5"},
+                                {"DISPLAY=:1999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, 60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    // A screenshot needs no display: it falls back to the offscreen driver.
+    TempDir folder;
+    const std::string png = folder.path() + "/demo.png";
+    const auto shot = RunProcess(
+        {WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png, "--frames", "20"},
+        GlEnvironment({"DISPLAY=:1999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}), 240);
+    ExpectRenderedDemo(png, shot);
 }
 
 TEST(RenderScreenshot, ScreenshotAndHeadlessTogetherAreRefused) {

@@ -10,7 +10,7 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 const bool childSanitizersSet = [] {
-    setenv("LSAN_OPTIONS", "suppressions=" WHIRLWIND_SOURCE_DIR "/tests/lsan.supp", 0);
+    setenv("LSAN_OPTIONS", "suppressions=" WHIRLWIND_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
     const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
     std::error_code error;
     if (!std::getenv("LD_PRELOAD") && std::filesystem::exists(driver, error)) {
