@@ -7,38 +7,48 @@
 // An item spanning several cells is stored in each and reported from one of them only (the
 // first cell of its overlap with the query), so no visited-marks are needed.
 //
-// A slot keeps its items in blocks of eight, one array per coordinate, so that a query tests
-// eight at a time without a branch and only then looks at the few that matched.
+// A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time; each
+// entry carries a copy of the owner's payload, so a query reads each cell as one run of
+// memory and never looks anywhere else.
 #pragma once
 
 #include "engine/physics/Aabb.h"
+#include "engine/physics/BroadphaseLanes.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 
+template <typename Payload>
 class Broadphase {
 public:
     static constexpr int kGridSlots = 128;  // per side, a power of two
-    static constexpr int kLanes = 8;        // items per block
+    static constexpr int kLanes = BroadphaseLanes::kLanes;
 
     // cellSize: world units, > 0. Items spanning more than oversizeCells cells along x or z
     // go to the side list ([Limit: 1 .. kGridSlots / 4]).
-    explicit Broadphase(float cellSize = 4.f, int oversizeCells = 16);
+    explicit Broadphase(float cellSize = 4.f, int oversizeCells = 16)
+        : cellSize(cellSize), inverseCellSize(1.f / cellSize), oversizeCells(oversizeCells),
+          slots(static_cast<size_t>(kGridSlots) * kGridSlots) {
+        assert(cellSize > 0 && "cell size must be positive");
+        assert(oversizeCells >= 1 && oversizeCells <= kGridSlots / 4 && "oversize limit out of range");
+    }
 
-    // id >= 0, not yet inserted; `tag` is the owner's, handed back with every hit.
-    void Insert(int id, const Aabb& bounds, std::uint32_t tag = 0);
-    void Move(int id, const Aabb& bounds);    // id inserted
-    void Remove(int id);                      // id inserted
+    // id >= 0, not yet inserted; `tag` and `payload` are the owner's, handed back with each hit.
+    void Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload);
+    void Move(int id, const Aabb& bounds, const Payload& payload);  // id inserted
+    void Remove(int id);                                             // id inserted
     bool Has(int id) const { return id >= 0 && id < static_cast<int>(items.size()) && items[id].live; }
     const Aabb& Bounds(int id) const { return items[static_cast<size_t>(id)].bounds; }
 
-    // Calls visit(id, tag, bounds) once for every item whose AABB overlaps `region` (touching counts).
+    // Calls visit(id, tag, bounds, payload) once for every item whose AABB overlaps `region`
+    // (touching counts).
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // Calls visit(id, tag, bounds) once for every item whose AABB touches the sphere.
+    // The same for every item whose AABB touches the sphere.
     template <typename Visit>
     void QuerySphere(Vec3 centre, float radius, Visit&& visit) const;
 
@@ -48,10 +58,8 @@ public:
 
 private:
     struct Block {
-        float minX[kLanes], maxX[kLanes], minY[kLanes], maxY[kLanes], minZ[kLanes], maxZ[kLanes];
-        std::int32_t firstX[kLanes], firstZ[kLanes];  // the item's first cell, for the once-only rule
-        std::int32_t id[kLanes];
-        std::uint32_t tag[kLanes];
+        BroadphaseLanes lanes;
+        Payload payload[kLanes];
     };
     struct Slot {
         std::vector<Block> blocks;
@@ -59,6 +67,7 @@ private:
     };
     struct Item {
         Aabb bounds;
+        Payload payload{};
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
         std::uint32_t tag = 0;
@@ -76,16 +85,14 @@ private:
     const Slot& SlotAt(std::int32_t x, std::int32_t z) const {
         return slots[static_cast<size_t>((z & (kGridSlots - 1)) * kGridSlots + (x & (kGridSlots - 1)))];
     }
-    static void Write(Block& block, int lane, const Aabb& b, std::int32_t firstX, std::int32_t firstZ, int id,
-                      std::uint32_t tag);
+    bool TooWide(const Aabb& region) const {
+        // A region this wide would meet the same slot twice: every item is tested instead.
+        const std::int64_t limit = kGridSlots - oversizeCells;
+        return std::int64_t{CellOf(region.max.x)} - CellOf(region.min.x) >= limit ||
+               std::int64_t{CellOf(region.max.z)} - CellOf(region.min.z) >= limit;
+    }
     void Place(int id);
     void Unplace(int id);
-    // Lane masks of a block (bit i for lane i): SSE2 where there is one, plain loops elsewhere.
-    static unsigned HomeMask(const Block& block, std::int32_t x, std::int32_t z, bool firstColumn, bool firstRow);
-    static unsigned BoxMask(const Block& block, const Aabb& region);
-    static unsigned SphereMask(const Block& block, Vec3 centre, float radius2);
-
-    // The cell walk shared by both queries; `test(block)` gives the lanes that match.
     template <typename Test, typename Visit>
     void Walk(const Aabb& region, Test&& test, Visit&& visit) const;
 
@@ -98,8 +105,9 @@ private:
     int liveCount = 0;
 };
 
+template <typename Payload>
 template <typename Test, typename Visit>
-void Broadphase::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
+void Broadphase<Payload>::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
     const std::int32_t qx0 = CellOf(region.min.x), qx1 = CellOf(region.max.x);
     const std::int32_t qz0 = CellOf(region.min.z), qz1 = CellOf(region.max.z);
     for (std::int32_t z = qz0; z <= qz1; ++z) {
@@ -108,13 +116,12 @@ void Broadphase::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
             for (int start = 0; start < slot.count; start += kLanes) {
                 const Block& block = slot.blocks[static_cast<size_t>(start / kLanes)];
                 const int lanes = slot.count - start < kLanes ? slot.count - start : kLanes;
-                // Reported from one cell only: the first of its overlap with the query.
-                unsigned mask = test(block) & HomeMask(block, x, z, x == qx0, z == qz0) & ((1u << lanes) - 1u);
+                unsigned mask = test(block.lanes) & block.lanes.HomeMask(x, z, x == qx0, z == qz0) &
+                                ((1u << lanes) - 1u);
                 while (mask) {
                     const int lane = __builtin_ctz(mask);
-                    visit(static_cast<int>(block.id[lane]), block.tag[lane],
-                          Aabb{{block.minX[lane], block.minY[lane], block.minZ[lane]},
-                               {block.maxX[lane], block.maxY[lane], block.maxZ[lane]}});
+                    visit(static_cast<int>(block.lanes.id[lane]), block.lanes.tag[lane], block.lanes.BoundsOf(lane),
+                          block.payload[lane]);
                     mask &= mask - 1;
                 }
             }
@@ -122,44 +129,167 @@ void Broadphase::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
     }
 }
 
+template <typename Payload>
 template <typename Visit>
-void Broadphase::Query(const Aabb& region, Visit&& visit) const {
+void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     if (!region.IsFinite())
         return;
-    for (const std::int32_t id : oversize)
-        if (items[static_cast<size_t>(id)].bounds.Overlaps(region))
-            visit(static_cast<int>(id), items[static_cast<size_t>(id)].tag, items[static_cast<size_t>(id)].bounds);
-    // A region this wide would meet the same slot twice: test every item instead.
-    const std::int64_t limit = kGridSlots - oversizeCells;
-    if (std::int64_t{CellOf(region.max.x)} - CellOf(region.min.x) >= limit ||
-        std::int64_t{CellOf(region.max.z)} - CellOf(region.min.z) >= limit) {
+    for (const std::int32_t id : oversize) {
+        const Item& item = items[static_cast<size_t>(id)];
+        if (item.bounds.Overlaps(region))
+            visit(static_cast<int>(id), item.tag, item.bounds, item.payload);
+    }
+    if (TooWide(region)) {
         for (size_t id = 0; id < items.size(); ++id)
             if (items[id].live && items[id].oversizeIndex < 0 && items[id].bounds.Overlaps(region))
-                visit(static_cast<int>(id), items[id].tag, items[id].bounds);
+                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload);
         return;
     }
-    Walk(region, [&region](const Block& block) { return BoxMask(block, region); }, visit);
+    Walk(region, [&region](const BroadphaseLanes& lanes) { return lanes.BoxMask(region); }, visit);
 }
 
+template <typename Payload>
 template <typename Visit>
-void Broadphase::QuerySphere(Vec3 centre, float radius, Visit&& visit) const {
+void Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, Visit&& visit) const {
     const Aabb region = Aabb::Around(centre, Vec3(radius));
     if (!region.IsFinite())
         return;
     const float radius2 = radius * radius;
-    for (const std::int32_t id : oversize)
-        if (items[static_cast<size_t>(id)].bounds.SquaredDistance(centre) <= radius2)
-            visit(static_cast<int>(id), items[static_cast<size_t>(id)].tag, items[static_cast<size_t>(id)].bounds);
-    const std::int64_t limit = kGridSlots - oversizeCells;
-    if (std::int64_t{CellOf(region.max.x)} - CellOf(region.min.x) >= limit ||
-        std::int64_t{CellOf(region.max.z)} - CellOf(region.min.z) >= limit) {
+    for (const std::int32_t id : oversize) {
+        const Item& item = items[static_cast<size_t>(id)];
+        if (item.bounds.SquaredDistance(centre) <= radius2)
+            visit(static_cast<int>(id), item.tag, item.bounds, item.payload);
+    }
+    if (TooWide(region)) {
         for (size_t id = 0; id < items.size(); ++id)
             if (items[id].live && items[id].oversizeIndex < 0 && items[id].bounds.SquaredDistance(centre) <= radius2)
-                visit(static_cast<int>(id), items[id].tag, items[id].bounds);
+                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload);
         return;
     }
-    const auto test = [centre, radius2](const Block& block) { return SphereMask(block, centre, radius2); };
-    Walk(region, test, visit);
+    Walk(region, [centre, radius2](const BroadphaseLanes& lanes) { return lanes.SphereMask(centre, radius2); }, visit);
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload) {
+    assert(id >= 0 && "broadphase ids are indices");
+    if (static_cast<size_t>(id) >= items.size())
+        items.resize(static_cast<size_t>(id) + 1);
+    Item& item = items[static_cast<size_t>(id)];
+    assert(!item.live && "id inserted twice");
+    item = Item{};
+    item.bounds = bounds;
+    item.payload = payload;
+    item.tag = tag;
+    item.live = true;
+    ++liveCount;
+    Place(id);
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload) {
+    assert(Has(id) && "moving an id that is not in the broadphase");
+    Item& item = items[static_cast<size_t>(id)];
+    if (item.oversizeIndex < 0 && bounds.IsFinite()) {
+        const std::int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
+        const std::int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
+        if (x0 == item.x0 && x1 == item.x1 && z0 == item.z0 && z1 == item.z1) {
+            // Same cells (the common case for a small move): rewrite the copies in place.
+            item.bounds = bounds;
+            item.payload = payload;
+            for (std::int32_t z = z0; z <= z1; ++z)
+                for (std::int32_t x = x0; x <= x1; ++x) {
+                    Slot& slot = SlotAt(x, z);
+                    for (int i = 0; i < slot.count; ++i) {
+                        Block& block = slot.blocks[static_cast<size_t>(i / kLanes)];
+                        if (block.lanes.id[i % kLanes] == id) {
+                            block.lanes.Write(i % kLanes, bounds, x0, z0, id, item.tag);
+                            block.payload[i % kLanes] = payload;
+                            break;
+                        }
+                    }
+                }
+            return;
+        }
+    }
+    Unplace(id);
+    item.bounds = bounds;
+    item.payload = payload;
+    Place(id);
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Remove(int id) {
+    assert(Has(id) && "removing an id that is not in the broadphase");
+    Unplace(id);
+    items[static_cast<size_t>(id)].live = false;
+    --liveCount;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Place(int id) {
+    Item& item = items[static_cast<size_t>(id)];
+    const Aabb& b = item.bounds;
+    // Non-finite bounds (a transform gone NaN) sit on the side list, where no overlap matches.
+    bool side = !b.IsFinite();
+    std::int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!side) {
+        x0 = CellOf(b.min.x), x1 = CellOf(b.max.x);
+        z0 = CellOf(b.min.z), z1 = CellOf(b.max.z);
+        side = std::int64_t{x1} - x0 >= oversizeCells || std::int64_t{z1} - z0 >= oversizeCells;
+    }
+    if (side) {
+        item.x0 = item.z0 = 0;
+        item.x1 = item.z1 = -1;
+        item.oversizeIndex = static_cast<std::int32_t>(oversize.size());
+        oversize.push_back(id);
+        return;
+    }
+    item.x0 = x0, item.x1 = x1, item.z0 = z0, item.z1 = z1;
+    item.oversizeIndex = -1;
+    for (std::int32_t z = z0; z <= z1; ++z)
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            Slot& slot = SlotAt(x, z);
+            if (slot.count % kLanes == 0)
+                slot.blocks.emplace_back();
+            Block& block = slot.blocks[static_cast<size_t>(slot.count / kLanes)];
+            block.lanes.Write(slot.count % kLanes, b, x0, z0, id, item.tag);
+            block.payload[slot.count % kLanes] = item.payload;
+            ++slot.count;
+        }
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Unplace(int id) {
+    Item& item = items[static_cast<size_t>(id)];
+    if (item.oversizeIndex >= 0) {
+        const std::int32_t last = oversize.back();
+        oversize[static_cast<size_t>(item.oversizeIndex)] = last;
+        items[static_cast<size_t>(last)].oversizeIndex = item.oversizeIndex;
+        oversize.pop_back();
+        item.oversizeIndex = -1;
+        return;
+    }
+    for (std::int32_t z = item.z0; z <= item.z1; ++z) {
+        for (std::int32_t x = item.x0; x <= item.x1; ++x) {
+            Slot& slot = SlotAt(x, z);
+            int found = -1;
+            for (int i = 0; i < slot.count && found < 0; ++i)
+                if (slot.blocks[static_cast<size_t>(i / kLanes)].lanes.id[i % kLanes] == id)
+                    found = i;
+            assert(found >= 0 && "broadphase entry missing from a cell it covers");
+            // The last item fills the gap, so the slot stays packed.
+            const int last = slot.count - 1;
+            if (found != last) {
+                const Block& from = slot.blocks[static_cast<size_t>(last / kLanes)];
+                Block& to = slot.blocks[static_cast<size_t>(found / kLanes)];
+                to.lanes.CopyLane(found % kLanes, from.lanes, last % kLanes);
+                to.payload[found % kLanes] = from.payload[last % kLanes];
+            }
+            --slot.count;
+            if (slot.count % kLanes == 0)
+                slot.blocks.pop_back();
+        }
+    }
 }
 
 }  // namespace engine

@@ -41,16 +41,15 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         id = static_cast<int>(proxies.size());
         proxies.emplace_back();
-        shapes.emplace_back();
     }
     if (collider.serial == 0)
         collider.serial = nextSerial++;
     proxies[static_cast<size_t>(id)] = Proxy{&collider, false};
     // Reading the pose now also lets the transform report the next move.
-    shapes[static_cast<size_t>(id)] = collider.ComputeWorldShape();
+    const WorldShape shape = collider.ComputeWorldShape();
     collider.world = this;
     collider.proxyId = id;
-    broadphase.Insert(id, shapes[static_cast<size_t>(id)].Bounds(), collider.serial);
+    broadphase.Insert(id, shape.Bounds(), collider.serial, Hit{shape, &collider});
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -81,9 +80,8 @@ void PhysicsWorld::Refresh() {
         if (!proxy.moved || !proxy.collider)
             continue;
         proxy.moved = false;
-        WorldShape& shape = shapes[static_cast<size_t>(id)];
-        shape = proxy.collider->ComputeWorldShape();
-        broadphase.Move(id, shape.Bounds());
+        const WorldShape shape = proxy.collider->ComputeWorldShape();
+        broadphase.Move(id, shape.Bounds(), Hit{shape, proxy.collider});
     }
     movedIds.clear();
 }
@@ -100,11 +98,13 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     found.clear();
     const bool everyLayer = mask.IsEverything();
     const float radius2 = radius * radius;
-    broadphase.QuerySphere(centre, radius, [&](int id, std::uint32_t serial, const Aabb& bounds) {
+    foundHits.clear();
+    broadphase.QuerySphere(centre, radius, [&](int, std::uint32_t serial, const Aabb& bounds, const Hit& hit) {
         // A box whose bounds lie inside the sphere touches it; only the rest need the exact test.
-        if (bounds.SquaredFarthest(centre) > radius2 && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
+        if (bounds.SquaredFarthest(centre) > radius2 && !hit.shape.TouchesSphere(centre, radius))
             return;
-        found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(id));
+        found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
+        foundHits.push_back(hit.collider);
     });
     // Hits are few: an insertion sort of packed keys beats std::sort up to a few dozen.
     if (found.size() > 48) {
@@ -120,7 +120,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     }
     results.reserve(found.size());
     for (const std::uint64_t key : found) {
-        Collider* collider = proxies[static_cast<size_t>(key & 0xffffffffu)].collider;
+        Collider* collider = foundHits[static_cast<size_t>(key & 0xffffffffu)];
         if (everyLayer || mask.Contains(collider->gameObject().layer))
             results.push_back(collider);
     }

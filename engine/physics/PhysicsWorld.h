@@ -58,22 +58,25 @@ private:
         Collider* collider = nullptr;
         bool moved = false;
     };
+    // What the grid keeps beside each entry: all a query needs to decide and report a hit.
+    struct Hit {
+        WorldShape shape;
+        Collider* collider = nullptr;
+    };
 
-    std::vector<Proxy> proxies;       // by proxy id
-    std::vector<WorldShape> shapes;   // by proxy id; read only for hits the bounds cannot settle
+    std::vector<Proxy> proxies;  // by proxy id
     std::vector<int> freeIds;
     std::vector<int> movedIds;
-    Broadphase broadphase;
+    Broadphase<Hit> broadphase;
     std::uint32_t nextSerial = 1;
-    std::vector<std::uint64_t> found;  // scratch of OverlapSphere: serial << 32 | proxy id
+    std::vector<std::uint64_t> found;     // scratch of OverlapSphere: serial << 32 | index in foundHits
+    std::vector<Collider*> foundHits;
 };
 
 template <typename Visit>
 void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
     Refresh();
-    broadphase.Query(region, [&](int id, std::uint32_t, const Aabb&) {
-        visit(*proxies[static_cast<size_t>(id)].collider, shapes[static_cast<size_t>(id)]);
-    });
+    broadphase.Query(region, [&](int, std::uint32_t, const Aabb&, const Hit& hit) { visit(*hit.collider, hit.shape); });
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The world-space shape of one collider, as the physics world caches it between moves. One
-// cache line: queries read it only for hits the bounds cannot settle, and then it is one miss.
+// The world-space shape of one collider, as the physics world caches it between moves (64
+// bytes: the grid keeps a copy beside every entry).
 #pragma once
 
 #include "engine/physics/Aabb.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct alignas(64) WorldShape {
+struct WorldShape {
     enum class Kind : std::uint8_t { Box, Capsule };
 
     Kind kind = Kind::Box;
@@ -38,6 +38,6 @@ struct alignas(64) WorldShape {
     Aabb Bounds() const { return kind == Kind::Box ? box.Bounds() : capsule.Bounds(); }
 };
 
-static_assert(sizeof(WorldShape) == 64, "a world shape fills one cache line");
+static_assert(sizeof(WorldShape) == 64, "a world shape stays small: the grid copies it per entry");
 
 }  // namespace engine

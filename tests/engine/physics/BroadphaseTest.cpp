@@ -12,13 +12,14 @@
 namespace {
 
 using engine::Aabb;
-using engine::Broadphase;
+using Broadphase = engine::Broadphase<int>;
 using engine::Vec3;
 
 std::vector<int> QuerySorted(const Broadphase& grid, const Aabb& region) {
     std::vector<int> ids;
-    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds) {
+    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds, int payload) {
         EXPECT_EQ(tag, static_cast<std::uint32_t>(id) * 10) << "the tag travels with the item";
+        EXPECT_EQ(payload, id + 1) << "and so does the payload";
         EXPECT_EQ(bounds.min, grid.Bounds(id).min) << "the bounds reported are the item's";
         EXPECT_EQ(bounds.max, grid.Bounds(id).max);
         ids.push_back(id);
@@ -51,8 +52,8 @@ TEST(PhysicsBroadphase, ReportsEachOverlapOnceWhereverTheItemsAre) {
     };
     for (const Case& c : cases) {
         Broadphase grid(4, 16);
-        grid.Insert(0, c.item, 0);
-        grid.Insert(1, {{-500, 50, -500}, {-499, 51, -499}}, 10);  // a bystander far away
+        grid.Insert(0, c.item, 0, 1);
+        grid.Insert(1, {{-500, 50, -500}, {-499, 51, -499}}, 10, 2);  // a bystander far away
         const std::vector<int> hits = QuerySorted(grid, c.query);
         EXPECT_EQ(hits, c.found ? std::vector<int>{0} : std::vector<int>{}) << c.what;
     }
@@ -73,14 +74,14 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
     for (int i = 0; i < 2000; ++i) {
         boxes.push_back(randomBox(1500));
         live.push_back(true);
-        grid.Insert(i, boxes.back(), static_cast<std::uint32_t>(i) * 10);
+        grid.Insert(i, boxes.back(), static_cast<std::uint32_t>(i) * 10, i + 1);
     }
     for (int round = 0; round < 200; ++round) {
         for (int change = 0; change < 40; ++change) {
             const int id = static_cast<int>(rng() % boxes.size());
             if (!live[id]) {
                 boxes[id] = randomBox(1500);
-                grid.Insert(id, boxes[id], static_cast<std::uint32_t>(id) * 10);
+                grid.Insert(id, boxes[id], static_cast<std::uint32_t>(id) * 10, id + 1);
                 live[id] = true;
             } else if (rng() % 5 == 0) {
                 grid.Remove(id);
@@ -90,7 +91,7 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
                 const Vec3 shift = rng() % 2 ? Vec3(uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f))
                                              : Vec3(uniform(-800, 800), 0, uniform(-800, 800));
                 boxes[id] = {boxes[id].min + shift, boxes[id].max + shift};
-                grid.Move(id, boxes[id]);
+                grid.Move(id, boxes[id], id + 1);
             }
         }
         const Aabb query = round % 20 == 0 ? randomBox(3000).Expanded(1200) : randomBox(1500).Expanded(uniform(0, 40));
