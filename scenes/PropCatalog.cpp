@@ -45,6 +45,9 @@ std::span<const PropType> AllPropTypes() { return kTypes; }
 engine::GameObject& CreateProp(PropKind kind, engine::Vec3 position, float yawDegrees, engine::Vec4 tint) {
     const PropType& type = TypeOf(kind);
     auto& prop = engine::GameObject::Create(std::string(type.name));
+    // Asleep until the level is set: a prop placed at run time wakes at once, and its wake
+    // reads the level into its score value.
+    prop.SetActive(false);
     prop.transform().position(position);
     prop.transform().rotation(engine::AngleAxis(yawDegrees, engine::kUp));
     prop.transform().localScale(type.scale);
@@ -56,6 +59,7 @@ engine::GameObject& CreateProp(PropKind kind, engine::Vec3 position, float yawDe
     prop.AddComponent<engine::BoxCollider>(bounds.center(), bounds.size());
     prop.AddComponent<engine::MeshCollider>().SetMeshBounds(bounds.center(), bounds.size());
     prop.AddComponent<EnemyDestroyer>().lvl = type.level;
+    prop.SetActive(true);
     return prop;
 }
 
