@@ -1,0 +1,111 @@
+// The HUD's read-outs as the player sees them: the timer, the score towards the next level and
+// the count of swallowed tornadoes, each rewritten when the match reports a change.
+#include "control/EnemyTornadoController.h"
+#include "control/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "hud/UIManager.h"
+#include "match/GameManager.h"
+#include "support/ArenaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::Vec3;
+using testing_support::ArenaFixture;
+using testing_support::ArenaOptions;
+
+TEST(HudTimer, ShowsWholeMinutesAndSecondsWithTwoDigitsAtLeast) {
+    struct Case {
+        float minutes;
+        float seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{2, 5.7f, "02:05"}, {12, 30, "12:30"},   {100, 0, "100:00"}, {9, 59.9f, "09:59"},
+                          {0, 0.4f, "00:00"}, {0, 10, "00:10"},    {1, 9.99f, "01:09"}};
+    ArenaFixture arena;
+    arena.Load();
+    for (const Case& c : cases) {
+        arena.manager().timerMinuts = c.minutes;
+        arena.manager().timerSeconds = c.seconds;
+        arena.ui().UpdateTimerText();
+        EXPECT_EQ(arena.ui().timerText->text(), c.shown) << c.minutes << " min " << c.seconds << " s";
+    }
+}
+
+TEST(HudTimer, CountsDownEveryFrameOfTheMatch) {
+    ArenaOptions options;
+    options.timerMinuts = 2;
+    options.timerSeconds = 5.7f;
+    ArenaFixture arena(options);
+    arena.Load();
+    arena.Step();
+    EXPECT_EQ(arena.ui().timerText->text(), "02:05");
+    arena.Step(35);  // 0.7 s later
+    EXPECT_EQ(arena.ui().timerText->text(), "02:04");
+}
+
+TEST(HudScore, ShowsThePlayersScoreOfItsNeedInPlainNumbers) {
+    struct Case {
+        float score;
+        float need;
+        const char* shown;
+    };
+    const Case cases[] = {{12.5f, 30, "12.5/30"}, {0, 1920, "0/1920"}, {3, 245760, "3/245760"}, {0.25f, 30, "0.25/30"}};
+    ArenaFixture arena;
+    arena.Load();
+    EXPECT_EQ(arena.ui().scoreText->text(), "0/30") << "written at the start";
+    for (const Case& c : cases) {
+        arena.player().needScore = c.need;
+        arena.player().Score(c.score);
+        arena.ui().UpdateScore();
+        EXPECT_EQ(arena.ui().scoreText->text(), c.shown);
+    }
+}
+
+TEST(HudScore, AtTheMaximumLevelTheScoreIsNoLongerShown) {
+    ArenaOptions options;
+    options.maxLvl = 2;
+    ArenaFixture arena(options);
+    arena.Load();
+    arena.player().Score(30);
+    ASSERT_EQ(arena.player().lvl, 2);
+    const std::string atMax = arena.ui().scoreText->text();
+    EXPECT_EQ(atMax.find('/'), std::string::npos) << atMax;
+    arena.AddProp(1, {1.5f, 0, 0});
+    arena.StepUntil([&] { return arena.player().countItems > 0; }, 100);
+    ASSERT_EQ(arena.player().countItems, 1);
+    EXPECT_FLOAT_EQ(arena.player().Score(), 2);
+    EXPECT_EQ(arena.ui().scoreText->text(), atMax) << "absorptions no longer change it";
+}
+
+TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
+    ArenaFixture arena;
+    EnemyTornadoController* small = nullptr;
+    EnemyTornadoController* big = nullptr;
+    EnemyTornadoController* smaller = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        a.player().lvl = 2;
+        small = &a.AddBot("Small", {100, 0, 0}, 1);
+        big = &a.AddBot("Big", {0, 0, 100}, 4);
+        smaller = &a.AddBot("Smaller", {-100, 0, 0}, 3);
+    });
+    EXPECT_EQ(arena.ui().dieCountText->text(), "0");
+    small->transform().position({1, 0, 0});
+    arena.Step();
+    ASSERT_TRUE(small->isDead);
+    EXPECT_EQ(arena.ui().dieCountText->text(), "1");
+
+    // A bot swallowing a bot rewrites the text, still with the player's count.
+    arena.ui().dieCountText->text("stale");
+    smaller->transform().position({1, 0, 101});
+    arena.Step();
+    ASSERT_TRUE(smaller->isDead);
+    EXPECT_EQ(big->GetDieCount(), 1);
+    EXPECT_EQ(arena.ui().dieCountText->text(), "1");
+}
+
+}  // namespace
