@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profiler.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/render/RenderSystem.h"
 #include "scenes/City.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ void CityFrame(benchmark::State& state) {
     engine::DataDirectory::SetOverride(data);
 
     engine::Application application(Headless());
+    engine::RenderSystem::SkipVisualsWithoutGpu(true);  // the simulation alone, as --headless runs
     application.Scenes().RegisterScene("City", [&](engine::Scene& scene) {
         scenes::BuildCity(scene, scenes::CityOptions{extraProps, bots});
     });
@@ -62,7 +64,10 @@ void CityFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns_per_frame"] = total / frames;
     state.counters["scan_share"] = static_cast<double>(engine::Profiler::Nanoseconds("scan")) / total;
-    state.counters["prop_routines_share"] = static_cast<double>(engine::Profiler::Nanoseconds("props")) / total;
+    // Every prop's routine and every tornado's scan resume at the end of the frame.
+    const auto endOfFrame = static_cast<double>(engine::Profiler::Nanoseconds("end_of_frame_routines"));
+    const auto scans = static_cast<double>(engine::Profiler::Nanoseconds("scan"));
+    state.counters["prop_routines_share"] = (endOfFrame - scans) / total;
     state.counters["navigation_share"] = static_cast<double>(engine::Profiler::Nanoseconds("navigation")) / total;
     state.counters["peak_MB"] = PeakMemoryMegabytes();
 }

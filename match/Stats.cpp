@@ -7,6 +7,7 @@
 #include "control/PlayerMove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -105,6 +106,7 @@ engine::Routine Stats::ScanLoop() {
 }
 
 void Stats::ScanAround() {
+    const engine::Profiler::Scope profile("scan");
     const float s = transform().localScale().y;
     const engine::Vec3 p = transform().position();
     float radius = 0;

@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless && !StartRendering(application))
         return kNoDisplay;
+    engine::RenderSystem::SkipVisualsWithoutGpu(options.headless);
     engine::UiServices::Install(application);
     application.Scenes().LoadSceneNow(options.scene);
     if (!InstallGameFlags(game))

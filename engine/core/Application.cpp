@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
@@ -140,7 +141,10 @@ bool Application::RunFrame() {
     scenes.FlushDestroyQueue();
     for (auto& system : systems)
         system->Render();
-    scenes.Routines().ResumeEndOfFrame();
+    {
+        const Profiler::Scope profile("end_of_frame_routines");
+        scenes.Routines().ResumeEndOfFrame();
+    }
     scenes.FlushDestroyQueue();
     for (auto& system : systems)
         system->EndFrame();

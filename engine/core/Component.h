@@ -25,11 +25,13 @@
 #include "engine/core/Routine.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
 class Transform;
+struct RoutineEntry;
 
 class Component : public Object {
 public:
@@ -58,7 +60,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base version only notes that the class has no per-frame step, so the frame loop stops
+    // calling it. An override never calls it.
+    virtual void Update() { hasNoUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,12 +73,13 @@ private:
 
     GameObject* owner = nullptr;
     std::uint64_t sequence = 0;  // creation order, ties in execution order
-    int routineCount = 0;
+    std::vector<RoutineEntry*> routines;  // running ones, owned by the scheduler
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;
     bool live = false;  // OnEnable has run and OnDisable has not since
     bool destroying = false;
+    bool hasNoUpdate = false;
 };
 
 }  // namespace engine

@@ -58,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& attached = *component;
     components.push_back(std::move(component));
+    ForgetLookups();
     SceneManager::Get().OnAttached(attached);
 }
 

@@ -47,12 +47,22 @@ public:
         return result;
     }
 
+    // The first component of type T (or derived from it). Answers are cached per type until the
+    // object's components change, because dynamic_cast is slow and scans ask many times a frame.
     template <typename T>
     T* GetComponent() const {
+        const void* key = TypeKey<T>();
+        for (const CachedLookup& entry : lookupCache)
+            if (entry.type == key)
+                return static_cast<T*>(entry.component);
+        T* found = nullptr;
         for (const auto& component : components)
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !IsBeingRemoved(*component))
-                return match;
-        return nullptr;
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !IsBeingRemoved(*component)) {
+                found = match;
+                break;
+            }
+        lookupCache.push_back({key, found});
+        return found;
     }
 
     template <typename T>
@@ -105,6 +115,17 @@ private:
             ownTransform.GetChild(i)->gameObject().CollectInChildren<T>(found, includeInactive);
     }
 
+    struct CachedLookup {
+        const void* type;
+        void* component;  // a T* for that type, or null
+    };
+    template <typename T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void ForgetLookups() const { lookupCache.clear(); }
+
     static bool IsBeingRemoved(const Component& component);
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
@@ -113,6 +134,7 @@ private:
     Transform ownTransform;
     Scene* ownerScene;
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<CachedLookup> lookupCache;
     bool activeFlag = true;
     bool activeInTree = true;
     bool destroying = false;

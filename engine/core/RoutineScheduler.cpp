@@ -32,24 +32,21 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!handle)
         return;
     entries.push_back(std::make_unique<Entry>(Entry{handle, &owner}));
-    ++owner.routineCount;
+    owner.routines.push_back(entries.back().get());
     // Finished entries are swept by the next phase, never here: a phase may be iterating.
     Resume(*entries.back());
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    if (owner.routineCount == 0)
-        return;
-    for (auto& entry : entries) {
-        if (entry->owner != &owner || entry->dead)
-            continue;
+    auto& own = const_cast<Component&>(owner).routines;
+    for (Entry* entry : own) {
         entry->dead = true;
-        needsSweep = true;
         if (!entry->running)
             DestroyEntry(*entry);
     }
-    // Entries are removed from the list later, so counting them now keeps StopAll cheap.
-    const_cast<Component&>(owner).routineCount = 0;
+    if (!own.empty())
+        needsSweep = true;
+    own.clear();
 }
 
 void RoutineScheduler::Resume(Entry& entry) {
@@ -67,8 +64,8 @@ void RoutineScheduler::Resume(Entry& entry) {
         }
     }
     if (entry.dead || entry.handle.done()) {
-        if (!entry.dead && entry.owner->routineCount > 0)
-            --entry.owner->routineCount;
+        if (!entry.dead)
+            std::erase(entry.owner->routines, &entry);
         entry.dead = true;
         DestroyEntry(entry);
         needsSweep = true;

@@ -10,6 +10,14 @@ namespace engine {
 
 class Component;
 
+// One running routine; owned by the scheduler, listed by its component while it runs.
+struct RoutineEntry {
+    Routine::Handle handle;
+    Component* owner;
+    bool dead = false;
+    bool running = false;
+};
+
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
@@ -26,12 +34,7 @@ public:
     int Count() const;
 
 private:
-    struct Entry {
-        Routine::Handle handle;
-        Component* owner;
-        bool dead = false;
-        bool running = false;
-    };
+    using Entry = RoutineEntry;
     void Resume(Entry& entry);
     void RemoveFinished();
     void DestroyEntry(Entry& entry);

@@ -237,6 +237,7 @@ void SceneManager::DestroyTree(GameObject& object) {
     Transform* parent = object.transform().parent();
     if (parent && !parent->gameObject().destroying)
         object.transform().DetachFromParent();
+    object.ForgetLookups();
     for (auto& component : object.components) {
         if (component->destroying)
             continue;
@@ -255,6 +256,7 @@ void SceneManager::RemoveComponentNow(Component& component) {
     routines.StopAll(component);
     DisableComponent(component);
     component.destroying = true;
+    component.gameObject().ForgetLookups();
     if (component.awoken)
         component.OnDestroy();
     component.MarkDestroyed();
@@ -308,11 +310,17 @@ void SceneManager::RunUpdates() {
     }
     // Components woken during this loop join next frame (they start before their first Update).
     const size_t count = updateList.size();
+    bool pruned = false;
     for (size_t i = 0; i < count; ++i) {
         Component* component = updateList[i];
-        if (component->started && component->live && !component->destroying)
+        if (component->started && component->live && !component->destroying) {
             component->Update();
+            pruned = pruned || component->hasNoUpdate;
+        }
     }
+    // Classes without a per-frame step leave the list after their first call.
+    if (pruned)
+        std::erase_if(updateList, [](const Component* component) { return component->hasNoUpdate; });
 }
 
 void Destroy(GameObject& object) { SceneManager::Get().Destroy(object); }

@@ -66,7 +66,6 @@ public:
                     return;
     }
 
-    int ComponentCount() const { return static_cast<int>(updateList.size()); }
 
 private:
     friend class GameObject;

@@ -1,6 +1,8 @@
 // The crowd's frame: agent settings and teleports in, one crowd update, positions out.
 #include "engine/navigation/NavigationSystem.h"
 
+#include "engine/core/Profiler.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -72,6 +74,7 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::AfterUpdate() {
+    const Profiler::Scope profile("navigation");
     const float dt = Time::deltaTime();
     if (!agentCrowd || agents.empty() || dt <= 0)
         return;

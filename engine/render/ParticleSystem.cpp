@@ -50,6 +50,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    if (RenderSystem::VisualsSkipped())
+        return;
     Simulate(Time::deltaTime());
 }
 

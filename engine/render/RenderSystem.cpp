@@ -101,7 +101,16 @@ void RenderSystem::Remove(TextMesh* text) {
     RemoveItem(textMeshes, text);
 }
 
+bool RenderSystem::VisualsSkipped() {
+    if (!skipVisualsWithoutGpu)
+        return false;
+    const RenderSystem* system = Find();
+    return !system || !system->HasGpu();
+}
+
 void RenderSystem::Render() {
+    if (skipVisualsWithoutGpu && !HasGpu())
+        return;
     FrameData& frame = scratch->frame;
     frame.screen = ScreenSize();
     frame.settings = settings;

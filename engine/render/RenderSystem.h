@@ -26,6 +26,8 @@ struct Bounds;
 struct FrameData;
 
 class RenderSystem : public FrameSystem {
+    static inline bool skipVisualsWithoutGpu = false;
+
 public:
     // The application's render system; a headless one (null backend) is added when there is
     // none yet, so components and UI work in tests without any set-up.
@@ -38,6 +40,12 @@ public:
     ~RenderSystem() override;
 
     RenderSettings settings;
+
+    // Headless game runs and benchmarks draw nothing: with this set and no GPU, frames are not
+    // built and particles are not simulated (their play state and colours still change). Tests of
+    // the renderer leave it off and read the null backend's counts.
+    static void SkipVisualsWithoutGpu(bool skip) { skipVisualsWithoutGpu = skip; }
+    static bool VisualsSkipped();
 
     // Window pixels: the window's drawable size, or the options' window size when headless.
     Vec2 ScreenSize() const;
