@@ -7,9 +7,9 @@
 // An item spanning several cells is stored in each and reported from one of them only (the
 // first cell of its overlap with the query), so no visited-marks are needed.
 //
-// A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time; each
-// entry carries a copy of the owner's payload, so a query reads each cell as one run of
-// memory and never looks anywhere else.
+// A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time, with the
+// exact oriented box where an item has one; beside the blocks each entry carries a copy of the
+// owner's payload. A query reads the cells it visits and nothing else.
 #pragma once
 
 #include "engine/physics/Aabb.h"
@@ -38,17 +38,20 @@ public:
     }
 
     // id >= 0, not yet inserted; `tag` and `payload` are the owner's, handed back with each hit.
-    void Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload);
-    void Move(int id, const Aabb& bounds, const Payload& payload);  // id inserted
+    // With `box`, sphere queries test that exact box instead of the bounds.
+    void Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload,
+                const OrientedBox* box = nullptr);
+    void Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box = nullptr);  // id inserted
     void Remove(int id);                                             // id inserted
     bool Has(int id) const { return id >= 0 && id < static_cast<int>(items.size()) && items[id].live; }
     const Aabb& Bounds(int id) const { return items[static_cast<size_t>(id)].bounds; }
 
-    // Calls visit(id, tag, bounds, payload) once for every item whose AABB overlaps `region`
-    // (touching counts).
+    // Calls visit(id, tag, bounds, payload, exact) once for every item whose AABB overlaps
+    // `region` (touching counts); `exact` is false.
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // The same for every item whose AABB touches the sphere.
+    // The same for every item that touches the sphere: items with a box are tested exactly
+    // (`exact` true: it touches); the others by their AABB (`exact` false: the caller decides).
     template <typename Visit>
     void QuerySphere(Vec3 centre, float radius, Visit&& visit) const;
 
@@ -57,17 +60,16 @@ public:
     int Count() const { return liveCount; }
 
 private:
-    struct Block {
-        BroadphaseLanes lanes;
-        Payload payload[kLanes];
-    };
     struct Slot {
-        std::vector<Block> blocks;
-        int count = 0;  // items, packed from lane 0 of block 0
+        std::vector<BroadphaseLanes> blocks;
+        std::vector<Payload> payload;  // by entry: block i / 8, lane i % 8
+        int count = 0;                 // entries, packed from lane 0 of block 0
     };
     struct Item {
         Aabb bounds;
         Payload payload{};
+        OrientedBox box;
+        bool hasBox = false;
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
         std::uint32_t tag = 0;
@@ -114,14 +116,14 @@ void Broadphase<Payload>::Walk(const Aabb& region, Test&& test, Visit&& visit) c
         for (std::int32_t x = qx0; x <= qx1; ++x) {
             const Slot& slot = SlotAt(x, z);
             for (int start = 0; start < slot.count; start += kLanes) {
-                const Block& block = slot.blocks[static_cast<size_t>(start / kLanes)];
+                const BroadphaseLanes& block = slot.blocks[static_cast<size_t>(start / kLanes)];
                 const int lanes = slot.count - start < kLanes ? slot.count - start : kLanes;
-                unsigned mask = test(block.lanes) & block.lanes.HomeMask(x, z, x == qx0, z == qz0) &
-                                ((1u << lanes) - 1u);
+                unsigned exact = 0;
+                unsigned mask = test(block, exact) & block.HomeMask(x, z, x == qx0, z == qz0) & ((1u << lanes) - 1u);
                 while (mask) {
                     const int lane = __builtin_ctz(mask);
-                    visit(static_cast<int>(block.lanes.id[lane]), block.lanes.tag[lane], block.lanes.BoundsOf(lane),
-                          block.payload[lane]);
+                    visit(static_cast<int>(block.id[lane]), block.tag[lane], block.BoundsOf(lane),
+                          slot.payload[static_cast<size_t>(start + lane)], (exact >> lane & 1u) != 0);
                     mask &= mask - 1;
                 }
             }
@@ -137,15 +139,15 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     for (const std::int32_t id : oversize) {
         const Item& item = items[static_cast<size_t>(id)];
         if (item.bounds.Overlaps(region))
-            visit(static_cast<int>(id), item.tag, item.bounds, item.payload);
+            visit(static_cast<int>(id), item.tag, item.bounds, item.payload, false);
     }
     if (TooWide(region)) {
         for (size_t id = 0; id < items.size(); ++id)
             if (items[id].live && items[id].oversizeIndex < 0 && items[id].bounds.Overlaps(region))
-                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload);
+                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload, false);
         return;
     }
-    Walk(region, [&region](const BroadphaseLanes& lanes) { return lanes.BoxMask(region); }, visit);
+    Walk(region, [&region](const BroadphaseLanes& lanes, unsigned&) { return lanes.BoxMask(region); }, visit);
 }
 
 template <typename Payload>
@@ -155,22 +157,34 @@ void Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, Visit&& visit) 
     if (!region.IsFinite())
         return;
     const float radius2 = radius * radius;
-    for (const std::int32_t id : oversize) {
-        const Item& item = items[static_cast<size_t>(id)];
-        if (item.bounds.SquaredDistance(centre) <= radius2)
-            visit(static_cast<int>(id), item.tag, item.bounds, item.payload);
-    }
+    // One item, tested exactly when it has a box.
+    const auto single = [&](const Item& item, int id) {
+        if (item.bounds.SquaredDistance(centre) > radius2)
+            return;
+        if (!item.hasBox)
+            visit(id, item.tag, item.bounds, item.payload, false);
+        else if (item.box.TouchesSphere(centre, radius))
+            visit(id, item.tag, item.bounds, item.payload, true);
+    };
+    for (const std::int32_t id : oversize)
+        single(items[static_cast<size_t>(id)], static_cast<int>(id));
     if (TooWide(region)) {
         for (size_t id = 0; id < items.size(); ++id)
-            if (items[id].live && items[id].oversizeIndex < 0 && items[id].bounds.SquaredDistance(centre) <= radius2)
-                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload);
+            if (items[id].live && items[id].oversizeIndex < 0)
+                single(items[id], static_cast<int>(id));
         return;
     }
-    Walk(region, [centre, radius2](const BroadphaseLanes& lanes) { return lanes.SphereMask(centre, radius2); }, visit);
+    const auto test = [centre, radius2](const BroadphaseLanes& lanes, unsigned& exact) {
+        exact = lanes.ExactLanes();
+        // Lanes with a box: the exact test; the others: their bounds.
+        return (lanes.OrientedSphereMask(centre, radius2) & exact) | (lanes.SphereMask(centre, radius2) & ~exact);
+    };
+    Walk(region, test, visit);
 }
 
 template <typename Payload>
-void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload) {
+void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload,
+                                 const OrientedBox* box) {
     assert(id >= 0 && "broadphase ids are indices");
     if (static_cast<size_t>(id) >= items.size())
         items.resize(static_cast<size_t>(id) + 1);
@@ -179,6 +193,9 @@ void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, 
     item = Item{};
     item.bounds = bounds;
     item.payload = payload;
+    item.hasBox = box != nullptr;
+    if (box)
+        item.box = *box;
     item.tag = tag;
     item.live = true;
     ++liveCount;
@@ -186,9 +203,12 @@ void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, 
 }
 
 template <typename Payload>
-void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload) {
+void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box) {
     assert(Has(id) && "moving an id that is not in the broadphase");
     Item& item = items[static_cast<size_t>(id)];
+    item.hasBox = box != nullptr;
+    if (box)
+        item.box = *box;
     if (item.oversizeIndex < 0 && bounds.IsFinite()) {
         const std::int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
         const std::int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
@@ -200,10 +220,10 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
                 for (std::int32_t x = x0; x <= x1; ++x) {
                     Slot& slot = SlotAt(x, z);
                     for (int i = 0; i < slot.count; ++i) {
-                        Block& block = slot.blocks[static_cast<size_t>(i / kLanes)];
-                        if (block.lanes.id[i % kLanes] == id) {
-                            block.lanes.Write(i % kLanes, bounds, x0, z0, id, item.tag);
-                            block.payload[i % kLanes] = payload;
+                        BroadphaseLanes& block = slot.blocks[static_cast<size_t>(i / kLanes)];
+                        if (block.id[i % kLanes] == id) {
+                            block.Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
+                            slot.payload[static_cast<size_t>(i)] = payload;
                             break;
                         }
                     }
@@ -251,9 +271,9 @@ void Broadphase<Payload>::Place(int id) {
             Slot& slot = SlotAt(x, z);
             if (slot.count % kLanes == 0)
                 slot.blocks.emplace_back();
-            Block& block = slot.blocks[static_cast<size_t>(slot.count / kLanes)];
-            block.lanes.Write(slot.count % kLanes, b, x0, z0, id, item.tag);
-            block.payload[slot.count % kLanes] = item.payload;
+            slot.blocks[static_cast<size_t>(slot.count / kLanes)].Write(slot.count % kLanes, b, x0, z0, id, item.tag,
+                                                                        item.hasBox ? &item.box : nullptr);
+            slot.payload.push_back(item.payload);
             ++slot.count;
         }
 }
@@ -274,17 +294,17 @@ void Broadphase<Payload>::Unplace(int id) {
             Slot& slot = SlotAt(x, z);
             int found = -1;
             for (int i = 0; i < slot.count && found < 0; ++i)
-                if (slot.blocks[static_cast<size_t>(i / kLanes)].lanes.id[i % kLanes] == id)
+                if (slot.blocks[static_cast<size_t>(i / kLanes)].id[i % kLanes] == id)
                     found = i;
             assert(found >= 0 && "broadphase entry missing from a cell it covers");
             // The last item fills the gap, so the slot stays packed.
             const int last = slot.count - 1;
             if (found != last) {
-                const Block& from = slot.blocks[static_cast<size_t>(last / kLanes)];
-                Block& to = slot.blocks[static_cast<size_t>(found / kLanes)];
-                to.lanes.CopyLane(found % kLanes, from.lanes, last % kLanes);
-                to.payload[found % kLanes] = from.payload[last % kLanes];
+                slot.blocks[static_cast<size_t>(found / kLanes)].CopyLane(
+                    found % kLanes, slot.blocks[static_cast<size_t>(last / kLanes)], last % kLanes);
+                slot.payload[static_cast<size_t>(found)] = slot.payload[static_cast<size_t>(last)];
             }
+            slot.payload.pop_back();
             --slot.count;
             if (slot.count % kLanes == 0)
                 slot.blocks.pop_back();

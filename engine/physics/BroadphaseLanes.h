@@ -1,9 +1,12 @@
 // Eight grid entries side by side, one array per coordinate, and the lane tests the grid runs
-// on them: eight boxes at a time, without a branch (SSE2 where there is one).
+// on them: eight at a time, without a branch (SSE2 where there is one). An entry may carry its
+// exact oriented box, so that sphere queries settle box colliders right here.
 #pragma once
 
 #include "engine/physics/Aabb.h"
+#include "engine/physics/OrientedBox.h"
 
+#include <cmath>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -19,9 +22,15 @@ struct BroadphaseLanes {
     std::int32_t firstX[kLanes], firstZ[kLanes];  // the item's first cell, for the once-only rule
     std::int32_t id[kLanes];
     std::uint32_t tag[kLanes];
+    // The exact box, where the entry has one (isBox -1): centre, axes (row-major, axis k's
+    // component j at [k * 3 + j]) and half extents.
+    float boxCentre[3][kLanes];
+    float boxAxis[9][kLanes];
+    float boxHalf[3][kLanes];
+    std::int32_t isBox[kLanes];
 
     void Write(int lane, const Aabb& bounds, std::int32_t cellX, std::int32_t cellZ, std::int32_t item,
-               std::uint32_t itemTag);
+               std::uint32_t itemTag, const OrientedBox* box);
     void CopyLane(int to, const BroadphaseLanes& from, int lane);
     Aabb BoundsOf(int lane) const {
         return {{minX[lane], minY[lane], minZ[lane]}, {maxX[lane], maxY[lane], maxZ[lane]}};
@@ -31,6 +40,9 @@ struct BroadphaseLanes {
     unsigned HomeMask(std::int32_t x, std::int32_t z, bool firstColumn, bool firstRow) const;
     unsigned BoxMask(const Aabb& region) const;
     unsigned SphereMask(Vec3 centre, float radius2) const;
+    // Lanes whose exact box touches the sphere (only lanes that have a box can be set).
+    unsigned OrientedSphereMask(Vec3 centre, float radius2) const;
+    unsigned ExactLanes() const;
 };
 
 // The tests run inside every query's inner loop, so they live here to be inlined.
@@ -85,6 +97,30 @@ inline unsigned BroadphaseLanes::SphereMask(Vec3 centre, float radius2) const {
     return bits;
 }
 
+inline unsigned BroadphaseLanes::OrientedSphereMask(Vec3 centre, float radius2) const {
+    unsigned bits = 0;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 signBit = _mm_set1_ps(-0.f);
+    for (int half = 0; half < kLanes; half += 4) {
+        const __m128 dx = _mm_sub_ps(_mm_set1_ps(centre.x), _mm_loadu_ps(boxCentre[0] + half));
+        const __m128 dy = _mm_sub_ps(_mm_set1_ps(centre.y), _mm_loadu_ps(boxCentre[1] + half));
+        const __m128 dz = _mm_sub_ps(_mm_set1_ps(centre.z), _mm_loadu_ps(boxCentre[2] + half));
+        __m128 squared = zero;
+        for (int k = 0; k < 3; ++k) {
+            const __m128 along = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_loadu_ps(boxAxis[k * 3] + half)),
+                                                       _mm_mul_ps(dy, _mm_loadu_ps(boxAxis[k * 3 + 1] + half))),
+                                            _mm_mul_ps(dz, _mm_loadu_ps(boxAxis[k * 3 + 2] + half)));
+            const __m128 excess =
+                _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, along), _mm_loadu_ps(boxHalf[k] + half)), zero);
+            squared = _mm_add_ps(squared, _mm_mul_ps(excess, excess));
+        }
+        const __m128 box = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(isBox + half)));
+        bits |= static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(box, _mm_cmple_ps(squared, _mm_set1_ps(radius2)))))
+                << half;
+    }
+    return bits;
+}
+
 #else
 
 inline unsigned BroadphaseLanes::HomeMask(std::int32_t x, std::int32_t z, bool firstColumn, bool firstRow) const {
@@ -116,6 +152,31 @@ inline unsigned BroadphaseLanes::SphereMask(Vec3 centre, float radius2) const {
     return bits;
 }
 
+inline unsigned BroadphaseLanes::OrientedSphereMask(Vec3 centre, float radius2) const {
+    unsigned bits = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (!isBox[lane])
+            continue;
+        float squared = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float along = (centre.x - boxCentre[0][lane]) * boxAxis[k * 3][lane] +
+                                (centre.y - boxCentre[1][lane]) * boxAxis[k * 3 + 1][lane] +
+                                (centre.z - boxCentre[2][lane]) * boxAxis[k * 3 + 2][lane];
+            const float excess = std::abs(along) - boxHalf[k][lane];
+            squared += excess > 0 ? excess * excess : 0.f;
+        }
+        bits |= static_cast<unsigned>(squared <= radius2) << lane;
+    }
+    return bits;
+}
+
 #endif
+
+inline unsigned BroadphaseLanes::ExactLanes() const {
+    unsigned bits = 0;
+    for (int lane = 0; lane < kLanes; ++lane)
+        bits |= static_cast<unsigned>(isBox[lane] != 0) << lane;
+    return bits;
+}
 
 }  // namespace engine

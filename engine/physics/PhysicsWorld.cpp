@@ -13,6 +13,14 @@
 
 namespace engine {
 
+namespace {
+
+const OrientedBox* BoxOf(const WorldShape& shape) {
+    return shape.kind == WorldShape::Kind::Box ? &shape.box : nullptr;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : broadphase(kCellSize, kOversizeCells) {}
 
 PhysicsWorld* PhysicsWorld::Find() {
@@ -41,15 +49,17 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         id = static_cast<int>(proxies.size());
         proxies.emplace_back();
+        shapes.emplace_back();
     }
     if (collider.serial == 0)
         collider.serial = nextSerial++;
     proxies[static_cast<size_t>(id)] = Proxy{&collider, false};
     // Reading the pose now also lets the transform report the next move.
-    const WorldShape shape = collider.ComputeWorldShape();
+    WorldShape& shape = shapes[static_cast<size_t>(id)];
+    shape = collider.ComputeWorldShape();
     collider.world = this;
     collider.proxyId = id;
-    broadphase.Insert(id, shape.Bounds(), collider.serial, Hit{shape, &collider});
+    broadphase.Insert(id, shape.Bounds(), collider.serial, &collider, BoxOf(shape));
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -80,8 +90,9 @@ void PhysicsWorld::Refresh() {
         if (!proxy.moved || !proxy.collider)
             continue;
         proxy.moved = false;
-        const WorldShape shape = proxy.collider->ComputeWorldShape();
-        broadphase.Move(id, shape.Bounds(), Hit{shape, proxy.collider});
+        WorldShape& shape = shapes[static_cast<size_t>(id)];
+        shape = proxy.collider->ComputeWorldShape();
+        broadphase.Move(id, shape.Bounds(), proxy.collider, BoxOf(shape));
     }
     movedIds.clear();
 }
@@ -97,14 +108,13 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     Refresh();
     found.clear();
     const bool everyLayer = mask.IsEverything();
-    const float radius2 = radius * radius;
     foundHits.clear();
-    broadphase.QuerySphere(centre, radius, [&](int, std::uint32_t serial, const Aabb& bounds, const Hit& hit) {
-        // A box whose bounds lie inside the sphere touches it; only the rest need the exact test.
-        if (bounds.SquaredFarthest(centre) > radius2 && !hit.shape.TouchesSphere(centre, radius))
+    broadphase.QuerySphere(centre, radius, [&](int id, std::uint32_t serial, const Aabb&, Collider* collider, bool exact) {
+        // Boxes were settled exactly by the grid; capsules are tested here.
+        if (!exact && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
             return;
         found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
-        foundHits.push_back(hit.collider);
+        foundHits.push_back(collider);
     });
     // Hits are few: an insertion sort of packed keys beats std::sort up to a few dozen.
     if (found.size() > 48) {

@@ -58,16 +58,11 @@ private:
         Collider* collider = nullptr;
         bool moved = false;
     };
-    // What the grid keeps beside each entry: all a query needs to decide and report a hit.
-    struct Hit {
-        WorldShape shape;
-        Collider* collider = nullptr;
-    };
-
-    std::vector<Proxy> proxies;  // by proxy id
+    std::vector<Proxy> proxies;       // by proxy id
+    std::vector<WorldShape> shapes;   // by proxy id; boxes are also in the grid, capsules only here
     std::vector<int> freeIds;
     std::vector<int> movedIds;
-    Broadphase<Hit> broadphase;
+    Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
     std::vector<std::uint64_t> found;     // scratch of OverlapSphere: serial << 32 | index in foundHits
     std::vector<Collider*> foundHits;
@@ -76,7 +71,9 @@ private:
 template <typename Visit>
 void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
     Refresh();
-    broadphase.Query(region, [&](int, std::uint32_t, const Aabb&, const Hit& hit) { visit(*hit.collider, hit.shape); });
+    broadphase.Query(region, [&](int id, std::uint32_t, const Aabb&, Collider* collider, bool) {
+        visit(*collider, shapes[static_cast<size_t>(id)]);
+    });
 }
 
 }  // namespace engine

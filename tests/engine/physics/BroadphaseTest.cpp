@@ -17,7 +17,7 @@ using engine::Vec3;
 
 std::vector<int> QuerySorted(const Broadphase& grid, const Aabb& region) {
     std::vector<int> ids;
-    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds, int payload) {
+    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds, int payload, bool) {
         EXPECT_EQ(tag, static_cast<std::uint32_t>(id) * 10) << "the tag travels with the item";
         EXPECT_EQ(payload, id + 1) << "and so does the payload";
         EXPECT_EQ(bounds.min, grid.Bounds(id).min) << "the bounds reported are the item's";
