@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.scene.empty())
-        options.scene = "Empty";
+        options.scene = "City";
     if (!options.screenshot.empty()) {
         if (options.headless) {
             std::fprintf(stderr, "whirlwind: --screenshot draws frames and cannot be combined with --headless\n");
