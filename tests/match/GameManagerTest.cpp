@@ -19,6 +19,7 @@
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
+#include "services/SaveManager.h"
 #include "support/ArenaFixture.h"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,23 @@ TEST(LevelBoosterKey, EachPressOfRAddsTwentyBoostersAlsoAfterTheEnd) {
 
     PressKey(arena, engine::Key::T);
     EXPECT_EQ(arena.StoredInt("LvlBoost", 0), 62) << "only R gives boosters";
+}
+
+// The switch that blocks the privacy consent's writes leaves the match's own values alone.
+TEST(MatchStore, WithSavesBannedTheMatchStillStoresItsValues) {
+    ArenaOptions options = Timer(0, 0.5f);
+    options.banSave = true;
+    ArenaFixture arena(options);
+    arena.StoreInt("RiseLvl", 1);
+    arena.StoreInt("GameCount", 2);
+    arena.Load();
+    EXPECT_EQ(arena.StoredInt("RiseLvl", -1), 0);
+    PressKey(arena, engine::Key::R);
+    EXPECT_EQ(arena.StoredInt("LvlBoost", 0), 20);
+    arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+    EXPECT_EQ(arena.StoredInt("GameCount", 0), 3);
+    SaveManager::SetKey("PrivacyPolicyOnStart", 1);
+    EXPECT_FALSE(arena.IsStored("PrivacyPolicyOnStart"));
 }
 
 // --- Props leave the match through the manager ----------------------------------------------

@@ -78,7 +78,9 @@ void ArenaFixture::Build(const std::function<void(ArenaFixture&)>& more) {
     playerTornado.Reset();
     cameraFollow.Reset();
 
-    GameObject::Create("SaveManager").AddComponent<SaveManager>().nameProject = settings.projectKey;
+    auto& saves = GameObject::Create("SaveManager").AddComponent<SaveManager>();
+    saves.nameProject = settings.projectKey;
+    saves.isBanSave = settings.banSave;
 
     auto& ground = GameObject::Create("Ground");
     ground.layer = arena::kGroundLayer;

@@ -51,6 +51,7 @@ struct ArenaOptions {
     // tornadoes it built back where they were built, so that tests can lay out distances.
     bool keepSpawnPlacement = false;
     std::string projectKey = "Arena";  // the SaveManager's key prefix
+    bool banSave = false;              // the SaveManager's isBanSave
 };
 
 // Collider set-ups of a raw prop object, before its EnemyDestroyer wakes.
