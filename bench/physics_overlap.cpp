@@ -254,18 +254,22 @@ void Register() {
         }
 }
 
-// Keeps each run's time per frame so that the ratios can be printed at the end.
+// Keeps each run's time per frame so that the ratios can be printed at the end: the median of
+// the repetitions when there are some (the machine is shared; one run alone is noisy).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> microseconds;  // "StillBoxes/10000/grid" → µs per frame
+    std::map<std::string, double> microseconds;  // "StillBoxes/10000/0/grid" → µs per frame
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                microseconds[run.benchmark_name() + "/" + run.report_label] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                microseconds[run.run_name.str() + "/" + run.report_label] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-
 };
 
 double Lookup(const RatioReporter& reporter, const std::string& variant, int boxes, int candidate) {
@@ -311,6 +315,19 @@ int main(int argc, char** argv) {
     engine::Application application(options);
     application.Scenes().RegisterScene("Bench", [](engine::Scene&) {});
 
+    // Three repetitions by default, reported as their median.
+    std::vector<char*> arguments(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        arguments.push_back(repetitions.data());
+        arguments.push_back(aggregatesOnly.data());
+    }
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -74,6 +74,16 @@ private:
         std::int32_t oversizeIndex = -1;
         std::uint32_t tag = 0;
         bool live = false;
+        // Where its entry sits in each covered cell's slot, row by row: moves and removals go
+        // straight to it instead of searching crowded slots.
+        std::vector<std::int32_t> entries;
+
+        size_t EntryOf(std::int32_t x, std::int32_t z) const {
+            // (x, z) may be any cell that wraps onto one of ours: find ours.
+            const std::int32_t column = (x - x0) & (kGridSlots - 1);
+            const std::int32_t row = (z - z0) & (kGridSlots - 1);
+            return static_cast<size_t>(row * (x1 - x0 + 1) + column);
+        }
     };
 
     std::int32_t CellOf(float coordinate) const {
@@ -216,17 +226,13 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
             // Same cells (the common case for a small move): rewrite the copies in place.
             item.bounds = bounds;
             item.payload = payload;
+            size_t k = 0;
             for (std::int32_t z = z0; z <= z1; ++z)
-                for (std::int32_t x = x0; x <= x1; ++x) {
+                for (std::int32_t x = x0; x <= x1; ++x, ++k) {
                     Slot& slot = SlotAt(x, z);
-                    for (int i = 0; i < slot.count; ++i) {
-                        BroadphaseLanes& block = slot.blocks[static_cast<size_t>(i / kLanes)];
-                        if (block.id[i % kLanes] == id) {
-                            block.Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
-                            slot.payload[static_cast<size_t>(i)] = payload;
-                            break;
-                        }
-                    }
+                    const std::int32_t i = item.entries[k];
+                    slot.blocks[static_cast<size_t>(i / kLanes)].Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
+                    slot.payload[static_cast<size_t>(i)] = payload;
                 }
             return;
         }
@@ -266,9 +272,11 @@ void Broadphase<Payload>::Place(int id) {
     }
     item.x0 = x0, item.x1 = x1, item.z0 = z0, item.z1 = z1;
     item.oversizeIndex = -1;
+    item.entries.clear();
     for (std::int32_t z = z0; z <= z1; ++z)
         for (std::int32_t x = x0; x <= x1; ++x) {
             Slot& slot = SlotAt(x, z);
+            item.entries.push_back(slot.count);
             if (slot.count % kLanes == 0)
                 slot.blocks.emplace_back();
             slot.blocks[static_cast<size_t>(slot.count / kLanes)].Write(slot.count % kLanes, b, x0, z0, id, item.tag,
@@ -289,19 +297,20 @@ void Broadphase<Payload>::Unplace(int id) {
         item.oversizeIndex = -1;
         return;
     }
+    size_t k = 0;
     for (std::int32_t z = item.z0; z <= item.z1; ++z) {
-        for (std::int32_t x = item.x0; x <= item.x1; ++x) {
+        for (std::int32_t x = item.x0; x <= item.x1; ++x, ++k) {
             Slot& slot = SlotAt(x, z);
-            int found = -1;
-            for (int i = 0; i < slot.count && found < 0; ++i)
-                if (slot.blocks[static_cast<size_t>(i / kLanes)].id[i % kLanes] == id)
-                    found = i;
-            assert(found >= 0 && "broadphase entry missing from a cell it covers");
-            // The last item fills the gap, so the slot stays packed.
-            const int last = slot.count - 1;
+            const std::int32_t found = item.entries[k];
+            assert(found < slot.count && slot.blocks[static_cast<size_t>(found / kLanes)].id[found % kLanes] == id &&
+                   "broadphase entry not where its item says");
+            // The last entry fills the gap, so the slot stays packed; its item learns where it went.
+            const std::int32_t last = slot.count - 1;
             if (found != last) {
-                slot.blocks[static_cast<size_t>(found / kLanes)].CopyLane(
-                    found % kLanes, slot.blocks[static_cast<size_t>(last / kLanes)], last % kLanes);
+                const BroadphaseLanes& from = slot.blocks[static_cast<size_t>(last / kLanes)];
+                Item& moved = items[static_cast<size_t>(from.id[last % kLanes])];
+                moved.entries[moved.EntryOf(x, z)] = found;
+                slot.blocks[static_cast<size_t>(found / kLanes)].CopyLane(found % kLanes, from, last % kLanes);
                 slot.payload[static_cast<size_t>(found)] = slot.payload[static_cast<size_t>(last)];
             }
             slot.payload.pop_back();

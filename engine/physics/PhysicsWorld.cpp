@@ -97,6 +97,32 @@ void PhysicsWorld::Refresh() {
     movedIds.clear();
 }
 
+void PhysicsWorld::SortBySerial() {
+    // Keys are serial << 32 | index. A few dozen sort fastest by insertion; more by radix over
+    // the serial bytes in use (the serials of a scene are small numbers).
+    if (found.size() <= 48) {
+        for (size_t i = 1; i < found.size(); ++i) {
+            const std::uint64_t key = found[i];
+            size_t j = i;
+            for (; j > 0 && found[j - 1] > key; --j)
+                found[j] = found[j - 1];
+            found[j] = key;
+        }
+        return;
+    }
+    sortScratch.resize(found.size());
+    for (int shift = 32; shift < 64 && (std::uint64_t{nextSerial} >> (shift - 32)) != 0; shift += 8) {
+        size_t counts[257] = {};
+        for (const std::uint64_t key : found)
+            ++counts[(key >> shift & 0xffu) + 1];
+        for (int b = 0; b < 256; ++b)
+            counts[b + 1] += counts[b];
+        for (const std::uint64_t key : found)
+            sortScratch[counts[key >> shift & 0xffu]++] = key;
+        found.swap(sortScratch);
+    }
+}
+
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
     results.clear();
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
@@ -116,18 +142,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
         foundHits.push_back(collider);
     });
-    // Hits are few: an insertion sort of packed keys beats std::sort up to a few dozen.
-    if (found.size() > 48) {
-        std::sort(found.begin(), found.end());
-    } else {
-        for (size_t i = 1; i < found.size(); ++i) {
-            const std::uint64_t key = found[i];
-            size_t j = i;
-            for (; j > 0 && found[j - 1] > key; --j)
-                found[j] = found[j - 1];
-            found[j] = key;
-        }
-    }
+    SortBySerial();
     results.reserve(found.size());
     for (const std::uint64_t key : found) {
         Collider* collider = foundHits[static_cast<size_t>(key & 0xffffffffu)];

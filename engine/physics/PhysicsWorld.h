@@ -58,6 +58,8 @@ private:
         Collider* collider = nullptr;
         bool moved = false;
     };
+    void SortBySerial();
+
     std::vector<Proxy> proxies;       // by proxy id
     std::vector<WorldShape> shapes;   // by proxy id; boxes are also in the grid, capsules only here
     std::vector<int> freeIds;
@@ -66,6 +68,7 @@ private:
     std::uint32_t nextSerial = 1;
     std::vector<std::uint64_t> found;     // scratch of OverlapSphere: serial << 32 | index in foundHits
     std::vector<Collider*> foundHits;
+    std::vector<std::uint64_t> sortScratch;
 };
 
 template <typename Visit>

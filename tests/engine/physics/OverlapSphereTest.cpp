@@ -248,6 +248,24 @@ TEST_F(PhysicsOverlapTest, EachColliderOnceInCreationOrderWhateverItsSize) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5000), expected);
 }
 
+TEST_F(PhysicsOverlapTest, ManyHitsComeInCreationOrderToo) {
+    // Enough hits that the sort changes method; positions scattered against creation order.
+    std::vector<Collider*> created;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& object = GameObject::Create("prop");
+        object.transform().position({static_cast<float>((i * 37) % 41 - 20), 0, static_cast<float>((i * 53) % 43 - 21)});
+        created.push_back(&object.AddComponent<BoxCollider>());
+    }
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 100), created);
+    const Vec3 centre{3, 0, -2};
+    std::vector<Collider*> near;
+    for (Collider* collider : created)
+        if (collider->worldShape().TouchesSphere(centre, 12))
+            near.push_back(collider);
+    ASSERT_GT(near.size(), 60u);
+    EXPECT_EQ(Physics::OverlapSphere(centre, 12), near);
+}
+
 TEST_F(PhysicsOverlapTest, LayerMaskFiltersAndBadInputIsRefused) {
     GameObject& near = GameObject::Create("near");
     near.layer = 3;
