@@ -108,12 +108,15 @@ public:
     std::map<std::string, double> perAgent;
 
     void ReportRuns(const std::vector<Run>& runs) override {
+        // The median of repetitions when there are some, else the one run.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
-            realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            realTime[name] = run.GetAdjustedRealTime();
             if (const auto found = run.counters.find("us_per_agent"); found != run.counters.end())
-                perAgent[run.benchmark_name()] = found->second.value;
+                perAgent[name] = found->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
