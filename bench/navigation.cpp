@@ -104,7 +104,7 @@ BENCHMARK(CrowdUpdate)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> realTime;     // per iteration, in the run's unit
+    std::map<std::string, double> realTime;  // per iteration, in the run's unit
     std::map<std::string, double> perAgent;
 
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -36,7 +36,9 @@ struct Query {
     float radius;
 };
 
-btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 // Collects the candidate indices Bullet's tree reports for an AABB.
 struct CandidateCollector : btBroadphaseAabbCallback {
@@ -64,7 +66,8 @@ public:
         engine::SceneManager::Get().LoadSceneNow("Bench");  // drops the previous set
         for (int i = 0; i < boxes; ++i) {
             engine::GameObject& object = engine::GameObject::Create("box");
-            object.transform().position({Uniform(-kHalfArea, kHalfArea), Uniform(0, 2), Uniform(-kHalfArea, kHalfArea)});
+            object.transform().position(
+                {Uniform(-kHalfArea, kHalfArea), Uniform(0, 2), Uniform(-kHalfArea, kHalfArea)});
             object.transform().rotation(engine::AngleAxis(Uniform(0, 360), engine::kUp));
             const Vec3 size{Uniform(0.5f, 4), Uniform(0.5f, 4), Uniform(0.5f, 4)};
             colliders.push_back(&object.AddComponent<engine::BoxCollider>(Vec3(0), size));
@@ -81,8 +84,8 @@ public:
         }
         tree->optimize();
         for (int i = 0; i < 1000 * kQueriesPerFrame; ++i)
-            queries.push_back({{Uniform(-kHalfArea, kHalfArea), Uniform(0, 3), Uniform(-kHalfArea, kHalfArea)},
-                               Uniform(3, 15)});
+            queries.push_back(
+                {{Uniform(-kHalfArea, kHalfArea), Uniform(0, 3), Uniform(-kHalfArea, kHalfArea)}, Uniform(3, 15)});
         CheckAgreement("still boxes");
     }
 
@@ -273,8 +276,8 @@ public:
 };
 
 double Lookup(const RatioReporter& reporter, const std::string& variant, int boxes, int candidate) {
-    const std::string key = variant + "/" + std::to_string(boxes) + "/" + std::to_string(candidate) + "/" +
-                            kNames[candidate];
+    const std::string key =
+        variant + "/" + std::to_string(boxes) + "/" + std::to_string(candidate) + "/" + kNames[candidate];
     const auto found = reporter.microseconds.find(key);
     return found == reporter.microseconds.end() ? 0 : found->second;
 }

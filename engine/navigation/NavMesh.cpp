@@ -27,7 +27,8 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
         return false;
     const auto begin = std::chrono::steady_clock::now();
     std::unique_ptr<NavMeshData> data = NavMeshBuilder::Build(settings, walkable, obstacles);
-    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     if (!data)
         return false;
     const int polygons = data->PolygonCount();

@@ -15,13 +15,15 @@
 namespace engine {
 namespace {
 
-constexpr float kSameTarget = 0.01f;      // world units: a destination this close is the one it has
-constexpr float kAdjustTarget = 1.f;      // world units: a target moved less keeps its path, adjusted
-constexpr float kTeleported = 0.1f;       // world units the object may be moved by others before a warp
-constexpr float kArrived = 0.1f;          // world units: at the destination even with no stopping distance
-constexpr float kStalled = 0.1f;          // world units per second: this slow within a radius of the end is there
+constexpr float kSameTarget = 0.01f;  // world units: a destination this close is the one it has
+constexpr float kAdjustTarget = 1.f;  // world units: a target moved less keeps its path, adjusted
+constexpr float kTeleported = 0.1f;   // world units the object may be moved by others before a warp
+constexpr float kArrived = 0.1f;      // world units: at the destination even with no stopping distance
+constexpr float kStalled = 0.1f;      // world units per second: this slow within a radius of the end is there
 
-Vec3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+Vec3 FromDetour(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 }  // namespace
 
@@ -128,7 +130,8 @@ bool NavMeshAgent::SetDestination(Vec3 wanted) {
     target = onMesh;
     hasTarget = true;
     arrived = false;
-    if (hadPath && agent->targetState == DT_CROWDAGENT_TARGET_VALID && glm::distance(previous, onMesh) < kAdjustTarget) {
+    if (hadPath && agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        glm::distance(previous, onMesh) < kAdjustTarget) {
         // A target that creeps (a chased tornado) slides its path's end instead of planning anew,
         // so the agent never waits on a fresh path every frame.
         dtCrowdAgent* editable = system->crowd()->getEditableAgent(crowdIndex);

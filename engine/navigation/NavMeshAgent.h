@@ -14,14 +14,14 @@ class NavigationSystem;
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;             // world units per second, top speed
-    float acceleration = 8.f;       // world units per second², toward the wanted velocity
-    float angularSpeed = 120.f;     // degrees per second the object turns toward its motion
-    float stoppingDistance = 0.f;   // world units: within this of the destination it stops
-    float radius = 0.5f;            // world units, for steering around other agents
-    float height = 2.f;             // world units
-    float baseOffset = 0.f;         // world units from the mesh surface up to the object's pivot
-    bool updateRotation = true;     // turn the object toward its motion
+    float speed = 3.5f;            // world units per second, top speed
+    float acceleration = 8.f;      // world units per second², toward the wanted velocity
+    float angularSpeed = 120.f;    // degrees per second the object turns toward its motion
+    float stoppingDistance = 0.f;  // world units: within this of the destination it stops
+    float radius = 0.5f;           // world units, for steering around other agents
+    float height = 2.f;            // world units
+    float baseOffset = 0.f;        // world units from the mesh surface up to the object's pivot
+    bool updateRotation = true;    // turn the object toward its motion
 
     ~NavMeshAgent() override;
 
@@ -60,8 +60,8 @@ private:
     bool hasTarget = false;
     bool arrived = false;
     bool reportedNoMesh = false;
-    Vec3 target{0};      // the destination, moved onto the mesh
-    Vec3 written{0};     // the position this agent last gave its object
+    Vec3 target{0};   // the destination, moved onto the mesh
+    Vec3 written{0};  // the position this agent last gave its object
     Vec3 currentVelocity{0};
     float remaining = 0;
     float pushedSpeed = -1, pushedAcceleration = -1, pushedRadius = -1, pushedHeight = -1;

@@ -7,9 +7,9 @@
 namespace engine {
 
 struct NavMeshBox {
-    Vec3 center{0};               // world units
-    Vec3 size{1};                 // world units, full extents along the box's own axes
-    Quat rotation = Identity();   // world rotation
+    Vec3 center{0};              // world units
+    Vec3 size{1};                // world units, full extents along the box's own axes
+    Quat rotation = Identity();  // world rotation
 };
 
 }  // namespace engine

@@ -54,15 +54,16 @@ struct TriangleSoup {
                                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
         for (const auto& face : kFaces) {
             const int quad[4] = {face[0], face[1], face[2], face[3]};
-            for (const auto& tri : {std::array<int, 3>{quad[0], quad[1], quad[2]}, std::array<int, 3>{quad[0], quad[2], quad[3]}}) {
+            for (const auto& tri :
+                 {std::array<int, 3>{quad[0], quad[1], quad[2]}, std::array<int, 3>{quad[0], quad[2], quad[3]}}) {
                 const Vec3 a = corners[static_cast<size_t>(tri[0])];
                 const Vec3 b = corners[static_cast<size_t>(tri[1])];
                 const Vec3 c = corners[static_cast<size_t>(tri[2])];
                 const Vec3 outward = (a + b + c) / 3.f - box.center;
                 // Recast takes cross(v1 - v0, v2 - v0) as the normal: flip when it points inwards.
                 const bool flip = glm::dot(glm::cross(b - a, c - a), outward) < 0;
-                triangles.insert(triangles.end(), {base + tri[0], base + (flip ? tri[2] : tri[1]),
-                                                   base + (flip ? tri[1] : tri[2])});
+                triangles.insert(triangles.end(),
+                                 {base + tri[0], base + (flip ? tri[2] : tri[1]), base + (flip ? tri[1] : tri[2])});
             }
         }
     }
@@ -158,9 +159,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     rcCalcBounds(soup.vertices.data(), vertexCount, config.bmin, config.bmax);
     config.bmax[1] += settings.agentHeight;  // headroom above the highest ground
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-    if (config.width <= 0 || config.height <= 0 || static_cast<long>(config.width) * config.height > 64L * 1024 * 1024) {
-        Log::Error("navmesh bake: {}x{} voxels is not a size this bake can hold; use a larger cell size",
-                   config.width, config.height);
+    if (config.width <= 0 || config.height <= 0 ||
+        static_cast<long>(config.width) * config.height > 64L * 1024 * 1024) {
+        Log::Error("navmesh bake: {}x{} voxels is not a size this bake can hold; use a larger cell size", config.width,
+                   config.height);
         return nullptr;
     }
 
@@ -183,7 +185,8 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
     Owned<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
         Log::Error("navmesh bake: could not compact the height field");
         return nullptr;
     }
@@ -196,7 +199,8 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
         return nullptr;
     }
     Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+    if (!contours ||
+        !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
         Log::Error("navmesh bake: could not trace contours");
         return nullptr;
     }

@@ -31,7 +31,9 @@ public:
     // cellSize: world units, > 0. Items spanning more than oversizeCells cells along x or z
     // go to the side list ([Limit: 1 .. kGridSlots / 4]).
     explicit Broadphase(float cellSize = 4.f, int oversizeCells = 16)
-        : cellSize(cellSize), inverseCellSize(1.f / cellSize), oversizeCells(oversizeCells),
+        : cellSize(cellSize),
+          inverseCellSize(1.f / cellSize),
+          oversizeCells(oversizeCells),
           slots(static_cast<size_t>(kGridSlots) * kGridSlots) {
         assert(cellSize > 0 && "cell size must be positive");
         assert(oversizeCells >= 1 && oversizeCells <= kGridSlots / 4 && "oversize limit out of range");
@@ -42,7 +44,7 @@ public:
     void Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload,
                 const OrientedBox* box = nullptr);
     void Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box = nullptr);  // id inserted
-    void Remove(int id);                                             // id inserted
+    void Remove(int id);                                                                              // id inserted
     bool Has(int id) const { return id >= 0 && id < static_cast<int>(items.size()) && items[id].live; }
     const Aabb& Bounds(int id) const { return items[static_cast<size_t>(id)].bounds; }
 
@@ -157,7 +159,8 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
                 visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload, false);
         return;
     }
-    Walk(region, [&region](const BroadphaseLanes& lanes, unsigned&) { return lanes.BoxMask(region); }, visit);
+    Walk(
+        region, [&region](const BroadphaseLanes& lanes, unsigned&) { return lanes.BoxMask(region); }, visit);
 }
 
 template <typename Payload>

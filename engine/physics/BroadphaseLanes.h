@@ -70,9 +70,9 @@ inline unsigned BroadphaseLanes::BoxMask(const Aabb& region) const {
             return _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(low + half), _mm_set1_ps(regionHigh)),
                               _mm_cmpge_ps(_mm_loadu_ps(high + half), _mm_set1_ps(regionLow)));
         };
-        const __m128 overlap = _mm_and_ps(_mm_and_ps(axis(minX, maxX, region.min.x, region.max.x),
-                                                     axis(minY, maxY, region.min.y, region.max.y)),
-                                          axis(minZ, maxZ, region.min.z, region.max.z));
+        const __m128 overlap = _mm_and_ps(
+            _mm_and_ps(axis(minX, maxX, region.min.x, region.max.x), axis(minY, maxY, region.min.y, region.max.y)),
+            axis(minZ, maxZ, region.min.z, region.max.z));
         bits |= static_cast<unsigned>(_mm_movemask_ps(overlap)) << half;
     }
     return bits;
@@ -89,8 +89,7 @@ inline unsigned BroadphaseLanes::SphereMask(Vec3 centre, float radius2) const {
             const __m128 positive = _mm_max_ps(excess, zero);
             return _mm_mul_ps(positive, positive);
         };
-        const __m128 squared = _mm_add_ps(_mm_add_ps(outside(minX, maxX, centre.x),
-                                                     outside(minY, maxY, centre.y)),
+        const __m128 squared = _mm_add_ps(_mm_add_ps(outside(minX, maxX, centre.x), outside(minY, maxY, centre.y)),
                                           outside(minZ, maxZ, centre.z));
         bits |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(squared, _mm_set1_ps(radius2)))) << half;
     }

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct CapsuleShape {
-    Vec3 a{0};          // centre of one end sphere
-    Vec3 b{0};          // centre of the other; equal to `a` for a sphere
+    Vec3 a{0};            // centre of one end sphere
+    Vec3 b{0};            // centre of the other; equal to `a` for a sphere
     float radius = 0.5f;  // world units, >= 0
 
     Vec3 ClosestOnSegment(Vec3 point) const;

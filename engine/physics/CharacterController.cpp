@@ -19,7 +19,9 @@ constexpr int kResolvePasses = 6;
 constexpr float kSeparation = 1e-4f;  // world units left between the capsule and what it was pushed from
 constexpr float kMinStep = 1e-3f;
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 

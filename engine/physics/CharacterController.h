@@ -5,9 +5,9 @@
 // The controller is itself a collider: overlap queries find it.
 #pragma once
 
-#include "engine/physics/CollisionFlags.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFlags.h"
 #include "engine/physics/LayerMask.h"
 
 namespace engine {
@@ -17,8 +17,8 @@ public:
     // Pieces of one move: at most this many steps; a longer displacement is cut short there.
     static constexpr int kMaxSteps = 4096;
 
-    float skinWidth = 0.08f;   // world units: ground this close below counts as standing on it
-    float slopeLimit = 45.f;   // degrees: steeper contacts count as Sides, not Below/Above
+    float skinWidth = 0.08f;  // world units: ground this close below counts as standing on it
+    float slopeLimit = 45.f;  // degrees: steeper contacts count as Sides, not Below/Above
     LayerMask collisionMask = LayerMask::Everything();
 
     Vec3 center() const { return localCenter; }

@@ -22,9 +22,7 @@ struct LayerMask {
     }
 
     // Layers outside [0, 31] are in no mask.
-    constexpr bool Contains(int layer) const {
-        return layer >= 0 && layer < kLayerCount && (bits >> layer & 1u) != 0;
-    }
+    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kLayerCount && (bits >> layer & 1u) != 0; }
     constexpr LayerMask With(int layer) const {
         return layer >= 0 && layer < kLayerCount ? LayerMask{bits | 1u << layer} : *this;
     }

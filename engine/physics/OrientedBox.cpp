@@ -23,8 +23,8 @@ Vec3 OrientedBox::ClosestPoint(Vec3 world) const {
 }
 
 Aabb OrientedBox::Bounds() const {
-    const Vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
-                       glm::abs(axes[2]) * halfExtents.z;
+    const Vec3 reach =
+        glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
     return Aabb::Around(center, reach);
 }
 

@@ -39,9 +39,9 @@ struct OrientedBox {
     // The closest pair between the segment a→b and the box, all in the box's frame. Exact: the
     // squared distance along the segment is a piecewise quadratic, minimised piece by piece.
     struct SegmentClosest {
-        float t = 0;          // where on the segment, [0, 1]
-        Vec3 onSegment{0};    // local
-        Vec3 onBox{0};        // local
+        float t = 0;        // where on the segment, [0, 1]
+        Vec3 onSegment{0};  // local
+        Vec3 onBox{0};      // local
         float squaredDistance = 0;
     };
     SegmentClosest ClosestToLocalSegment(Vec3 localA, Vec3 localB) const;

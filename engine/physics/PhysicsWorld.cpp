@@ -127,21 +127,22 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     results.clear();
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
         !std::isfinite(centre.z)) {
-        Log::Error("OverlapSphere: centre ({}, {}, {}) and radius {} must be finite, radius >= 0", centre.x,
-                   centre.y, centre.z, radius);
+        Log::Error("OverlapSphere: centre ({}, {}, {}) and radius {} must be finite, radius >= 0", centre.x, centre.y,
+                   centre.z, radius);
         return;
     }
     Refresh();
     found.clear();
     const bool everyLayer = mask.IsEverything();
     foundHits.clear();
-    broadphase.QuerySphere(centre, radius, [&](int id, std::uint32_t serial, const Aabb&, Collider* collider, bool exact) {
-        // Boxes were settled exactly by the grid; capsules are tested here.
-        if (!exact && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
-            return;
-        found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
-        foundHits.push_back(collider);
-    });
+    broadphase.QuerySphere(
+        centre, radius, [&](int id, std::uint32_t serial, const Aabb&, Collider* collider, bool exact) {
+            // Boxes were settled exactly by the grid; capsules are tested here.
+            if (!exact && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
+                return;
+            found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
+            foundHits.push_back(collider);
+        });
     SortBySerial();
     results.reserve(found.size());
     for (const std::uint64_t key : found) {

@@ -60,13 +60,13 @@ private:
     };
     void SortBySerial();
 
-    std::vector<Proxy> proxies;       // by proxy id
-    std::vector<WorldShape> shapes;   // by proxy id; boxes are also in the grid, capsules only here
+    std::vector<Proxy> proxies;      // by proxy id
+    std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
     std::vector<int> freeIds;
     std::vector<int> movedIds;
     Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
-    std::vector<std::uint64_t> found;     // scratch of OverlapSphere: serial << 32 | index in foundHits
+    std::vector<std::uint64_t> found;  // scratch of OverlapSphere: serial << 32 | index in foundHits
     std::vector<Collider*> foundHits;
     std::vector<std::uint64_t> sortScratch;
 };

@@ -15,8 +15,8 @@ struct WorldShape {
 
     Kind kind = Kind::Box;
     union {
-        OrientedBox box;         // when kind is Box
-        CapsuleShape capsule;    // when kind is Capsule
+        OrientedBox box;       // when kind is Box
+        CapsuleShape capsule;  // when kind is Capsule
     };
 
     WorldShape() : box() {}

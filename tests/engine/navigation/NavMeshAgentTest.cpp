@@ -22,7 +22,9 @@ using engine::NavMeshAgent;
 using engine::NavMeshBox;
 using engine::Vec3;
 
-float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // A 100×100 ground with a row of buildings: a long block across the middle and two houses.
 class NavMeshAgentTest : public ::testing::Test {
@@ -89,9 +91,11 @@ TEST_F(NavMeshAgentTest, ReachesADestinationBehindABuildingAndStopsWithinItsStop
         }
         const Vec3 end = agent.transform().position();
         EXPECT_FALSE(agent.hasPath()) << "arrived, stopping distance " << c.stoppingDistance;
-        EXPECT_LE(Flat(end, goal), std::max(c.stoppingDistance, 0.1f) + 1e-3f) << "stopping distance " << c.stoppingDistance;
+        EXPECT_LE(Flat(end, goal), std::max(c.stoppingDistance, 0.1f) + 1e-3f)
+            << "stopping distance " << c.stoppingDistance;
         EXPECT_GT(widest, 20.f) << "went around the block's end";
-        EXPECT_LE(agent.remainingDistance(), std::max(c.stoppingDistance, 0.1f) + 0.25f) << "the path's length, heights included";
+        EXPECT_LE(agent.remainingDistance(), std::max(c.stoppingDistance, 0.1f) + 0.25f)
+            << "the path's length, heights included";
         // It stays stopped: a few more frames, and the same destination again, change nothing.
         agent.SetDestination(goal);
         engine.Step(10);

@@ -124,8 +124,8 @@ TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinBoxAtLargeFrameTimes) {
         {"diagonal into the corner", {50, -1, 50}, {stop, 1, stop}},
         {"straight down through the ground", {0, -80, 0}, {0, 1, 0}},
     };
-    AddBox({10, 2, 0}, {0.05f, 4, 400});   // a thin wall across x = 10
-    AddBox({0, 2, 10}, {400, 4, 0.05f});   // and one across z = 10
+    AddBox({10, 2, 0}, {0.05f, 4, 400});  // a thin wall across x = 10
+    AddBox({0, 2, 10}, {400, 4, 0.05f});  // and one across z = 10
     for (const Case& c : cases) {
         mover->transform().position({0, 1, 0});
         mover->Move(c.displacement);
@@ -148,9 +148,9 @@ TEST_F(CharacterControllerTest, NeverEndsInsideASolidBoxAmongRandomBoxes) {
     }
     for (int move = 0; move < 400; ++move) {
         // Mostly short moves, every tenth a long dash to anywhere in the box field (and back).
-        const Vec3 target = move % 10 == 0 ? Vec3(uniform(-25, 25), uniform(0, 4), uniform(-25, 25))
-                                           : Position() + Vec3(uniform(-1.5f, 1.5f), uniform(-0.4f, 0.2f),
-                                                               uniform(-1.5f, 1.5f));
+        const Vec3 target = move % 10 == 0
+                                ? Vec3(uniform(-25, 25), uniform(0, 4), uniform(-25, 25))
+                                : Position() + Vec3(uniform(-1.5f, 1.5f), uniform(-0.4f, 0.2f), uniform(-1.5f, 1.5f));
         mover->Move(target - Position());
         ASSERT_LE(WorstOverlap(), 2e-3f) << "move " << move;
         ASSERT_GE(Position().y, 1 - 1e-3f) << "never below the ground, move " << move;

@@ -49,23 +49,25 @@ public:
         if (Below(3) == 0)
             object.transform().localScale({Uniform(0.3f, 3), Uniform(0.3f, 3), Uniform(0.3f, 3)});
         switch (Below(10)) {
-        case 0:  // map-sized: ground or boundary wall
-            object.AddComponent<engine::BoxCollider>(Vec3(0), Vec3(Uniform(100, 900), 1, Uniform(1, 900)));
-            break;
-        case 1:
-        case 2: {
-            auto& capsule = object.AddComponent<engine::CapsuleCollider>();
-            capsule.radius(Uniform(0.1f, 2));
-            capsule.height(Uniform(0, 6));
-            capsule.direction(static_cast<engine::CapsuleCollider::Axis>(Below(3)));
-            break;
-        }
-        case 3:
-            object.AddComponent<engine::MeshCollider>().SetMeshBounds(Point(1), Point(4) + Vec3(4, 4, 4));
-            break;
-        default:
-            object.AddComponent<engine::BoxCollider>(Point(1), Vec3(Uniform(0.1f, 12), Uniform(0.1f, 6), Uniform(0.1f, 12)))
-                .isTrigger = Below(2) == 0;
+            case 0:  // map-sized: ground or boundary wall
+                object.AddComponent<engine::BoxCollider>(Vec3(0), Vec3(Uniform(100, 900), 1, Uniform(1, 900)));
+                break;
+            case 1:
+            case 2: {
+                auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+                capsule.radius(Uniform(0.1f, 2));
+                capsule.height(Uniform(0, 6));
+                capsule.direction(static_cast<engine::CapsuleCollider::Axis>(Below(3)));
+                break;
+            }
+            case 3:
+                object.AddComponent<engine::MeshCollider>().SetMeshBounds(Point(1), Point(4) + Vec3(4, 4, 4));
+                break;
+            default:
+                object
+                    .AddComponent<engine::BoxCollider>(Point(1),
+                                                       Vec3(Uniform(0.1f, 12), Uniform(0.1f, 6), Uniform(0.1f, 12)))
+                    .isTrigger = Below(2) == 0;
         }
         objects.push_back(&object);
     }
@@ -74,27 +76,27 @@ public:
         GameObject& object = *objects[static_cast<size_t>(Below(static_cast<int>(objects.size())))];
         Collider* collider = object.GetComponent<Collider>();
         switch (Below(8)) {
-        case 0:
-            object.transform().position(Point(spread * 3));  // far jumps cross the wrapped grid
-            break;
-        case 1:
-            object.transform().rotation(Turn());
-            break;
-        case 2:
-            object.transform().localScale({Uniform(0.2f, 4), Uniform(0.2f, 4), Uniform(0.2f, 4)});
-            break;
-        case 3:
-            collider->enabled(!collider->enabled());
-            break;
-        case 4:
-            object.SetActive(!object.activeSelf());
-            break;
-        case 5:
-            if (auto* box = dynamic_cast<engine::BoxCollider*>(collider))
-                box->size(Vec3(Uniform(0.1f, 80), Uniform(0.1f, 5), Uniform(0.1f, 20)));
-            break;
-        default:
-            object.transform().Translate({Uniform(-2, 2), Uniform(-1, 1), Uniform(-2, 2)});
+            case 0:
+                object.transform().position(Point(spread * 3));  // far jumps cross the wrapped grid
+                break;
+            case 1:
+                object.transform().rotation(Turn());
+                break;
+            case 2:
+                object.transform().localScale({Uniform(0.2f, 4), Uniform(0.2f, 4), Uniform(0.2f, 4)});
+                break;
+            case 3:
+                collider->enabled(!collider->enabled());
+                break;
+            case 4:
+                object.SetActive(!object.activeSelf());
+                break;
+            case 5:
+                if (auto* box = dynamic_cast<engine::BoxCollider*>(collider))
+                    box->size(Vec3(Uniform(0.1f, 80), Uniform(0.1f, 5), Uniform(0.1f, 20)));
+                break;
+            default:
+                object.transform().Translate({Uniform(-2, 2), Uniform(-1, 1), Uniform(-2, 2)});
         }
     }
 

@@ -58,6 +58,8 @@ TEST_F(PhysicsOverlapTest, SphereAgainstBoxCases) {
     };
     const Quat turn45 = engine::AngleAxis(45, engine::kUp);
     const Quat turn90 = engine::AngleAxis(90, engine::kUp);
+    // One case per line reads as a table.
+    // clang-format off
     const Case cases[] = {
         {.what = "apart along x", .sphere = {3.01f, 0, 0}, .radius = 2, .found = false},
         {.what = "touching a face", .sphere = {3, 0, 0}, .radius = 2, .found = true},
@@ -106,6 +108,7 @@ TEST_F(PhysicsOverlapTest, SphereAgainstBoxCases) {
         {.what = "inactive parent hides the child", .sphere = {0, 0, 0}, .radius = 1, .found = false,
          .parentActive = false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GameObject& parent = GameObject::Create("parent");
         parent.transform().position(c.parentPosition);
@@ -253,7 +256,8 @@ TEST_F(PhysicsOverlapTest, ManyHitsComeInCreationOrderToo) {
     std::vector<Collider*> created;
     for (int i = 0; i < 300; ++i) {
         GameObject& object = GameObject::Create("prop");
-        object.transform().position({static_cast<float>((i * 37) % 41 - 20), 0, static_cast<float>((i * 53) % 43 - 21)});
+        object.transform().position(
+            {static_cast<float>((i * 37) % 41 - 20), 0, static_cast<float>((i * 53) % 43 - 21)});
         created.push_back(&object.AddComponent<BoxCollider>());
     }
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 100), created);
