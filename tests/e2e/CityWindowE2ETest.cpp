@@ -2,17 +2,16 @@
 // mouse drag on the joystick. The game's report says where the tornado went; its screenshot of
 // the window is checked for content (and kept for a look when the test fails).
 #include "e2e/E2eProcess.h"
+#include "e2e/Picture.h"
 #include "support/Process.h"
 #include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -104,16 +103,10 @@ TEST_F(CityWindowE2ETest, HeldKeysSteerTheTornadoAndTheScreenshotShowsTheCity) {
     EXPECT_GT(dz, 5) << "W moves the tornado away from the camera";
     EXPECT_GT(dx, 1) << "D moves it to the right";
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(screenshot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot at " << screenshot;
-    EXPECT_EQ(width, 540);
-    EXPECT_EQ(height, 960);
-    std::set<int> colours;
-    for (int i = 0; i < width * height; i += 7)
-        colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
-    stbi_image_free(pixels);
-    EXPECT_GT(colours.size(), 800u) << "a blank or flat screenshot: " << screenshot;
+    const e2e::Picture picture = e2e::Inspect(screenshot.string());
+    EXPECT_EQ(picture.width, 540) << "no screenshot at " << screenshot;
+    EXPECT_EQ(picture.height, 960);
+    EXPECT_GT(picture.distinctColours, 800u) << "a blank or flat screenshot: " << screenshot;
     if (HasFailure())
         std::filesystem::copy_file(screenshot, std::filesystem::temp_directory_path() / "whirlwind-city-failed.png",
                                    std::filesystem::copy_options::overwrite_existing);

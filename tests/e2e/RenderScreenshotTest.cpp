@@ -1,10 +1,9 @@
 // The real game binary renders the RenderDemo scene into a PNG, through SDL's offscreen driver
 // (EGL, no display at all) and through a private Xvfb; without any display and without
 // --headless/--screenshot it says so in one line and exits with an error.
+#include "e2e/Picture.h"
 #include "support/Process.h"
 #include "support/Xvfb.h"
-
-#include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -25,34 +24,8 @@ std::vector<std::string> GlEnvironment(std::vector<std::string> environment) {
     return environment;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    double lumaVariance = 0;
-    std::size_t distinctColours = 0;
-};
-
-Picture Inspect(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (!pixels)
-        return picture;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    double sum = 0, squares = 0;
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* p = pixels + 3 * i;
-        const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-        sum += luma;
-        squares += luma * luma;
-        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-    }
-    stbi_image_free(pixels);
-    const double mean = sum / count;
-    picture.lumaVariance = squares / count - mean * mean;
-    picture.distinctColours = colours.size();
-    return picture;
-}
+using e2e::Inspect;
+using e2e::Picture;
 
 void ExpectRenderedDemo(const std::string& png, const testing_support::ProcessResult& run) {
     ASSERT_FALSE(run.timedOut) << run.output;
