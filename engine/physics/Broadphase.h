@@ -190,7 +190,8 @@ void Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, Visit&& visit) 
     const auto test = [centre, radius2](const BroadphaseLanes& lanes, unsigned& exact) {
         exact = lanes.ExactLanes();
         // Lanes with a box: the exact test; the others: their bounds.
-        return (lanes.OrientedSphereMask(centre, radius2) & exact) | (lanes.SphereMask(centre, radius2) & ~exact);
+        const unsigned boxes = lanes.OrientedSphereMask(centre, radius2);
+        return exact == (1u << kLanes) - 1u ? boxes : (boxes & exact) | (lanes.SphereMask(centre, radius2) & ~exact);
     };
     Walk(region, test, visit);
 }

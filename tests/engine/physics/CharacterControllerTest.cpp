@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -134,6 +135,36 @@ TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinBoxAtLargeFrameTimes) {
         EXPECT_NEAR(Position().z, c.end.z, 1e-2f) << c.what;
         EXPECT_LE(WorstOverlap(), 1e-3f) << c.what;
     }
+}
+
+// Steers its controller every frame as the player's steering does: velocity × frame time.
+class Steering : public engine::Component {
+public:
+    Vec3 velocity{0};
+
+protected:
+    void Update() override { GetComponent<CharacterController>()->Move(velocity * engine::Time::deltaTime()); }
+};
+
+TEST(CharacterControllerFrames, HoldsAtAThinWallWhenFramesTakeAQuarterSecond) {
+    EngineFixture slowFrames(0.25f);
+    CharacterController* mover = nullptr;
+    slowFrames.Load("Slow", [&mover](engine::Scene&) {
+        GameObject& ground = GameObject::Create("ground");
+        ground.transform().position({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>(Vec3(0), Vec3(400, 1, 400));
+        GameObject& wall = GameObject::Create("wall");
+        wall.transform().position({20, 2, 0});
+        wall.AddComponent<BoxCollider>(Vec3(0), Vec3(0.02f, 4, 100));
+        GameObject& player = GameObject::Create("player");
+        player.transform().position({0, 1, 0});
+        mover = &player.AddComponent<CharacterController>();
+        player.AddComponent<Steering>().velocity = {160, -5, 0};  // 40 units a frame
+    });
+    slowFrames.Step(8);
+    EXPECT_NEAR(mover->transform().position().x, 20 - 0.01f - 0.5f, 1e-3f) << "stopped at the wall";
+    EXPECT_TRUE(mover->isGrounded());
+    EXPECT_TRUE(HasFlag(mover->collisionFlags(), CollisionFlags::Sides));
 }
 
 TEST_F(CharacterControllerTest, NeverEndsInsideASolidBoxAmongRandomBoxes) {
