@@ -20,10 +20,10 @@ TEST(CameraFollow, ClosesASmoothShareOfTheGapEachFrame) {
         Vec3 expected;  // camera from (0, 0, 0), target at (10, 0, 20), offset (0, 2, -5)
     };
     const Case cases[] = {
-        {5, 0.02f, 1, {1, 0.2f, 1.5f}},          // a tenth of (10, 2, 15)
-        {5, 0.02f, 2, {1.9f, 0.38f, 2.85f}},     // then a tenth of what is left
-        {100, 0.02f, 1, {10, 2, 15}},            // 2 is cut to 1: there at once
-        {0, 0.02f, 10, {0, 0, 0}},               // no smoothing rate: it never moves
+        {5, 0.02f, 1, {1, 0.2f, 1.5f}},       // a tenth of (10, 2, 15)
+        {5, 0.02f, 2, {1.9f, 0.38f, 2.85f}},  // then a tenth of what is left
+        {100, 0.02f, 1, {10, 2, 15}},         // 2 is cut to 1: there at once
+        {0, 0.02f, 10, {0, 0, 0}},            // no smoothing rate: it never moves
         {5, 0.1f, 1, {5, 1, 7.5f}},
     };
     for (const Case& c : cases) {

@@ -74,12 +74,12 @@ TEST_P(JoystickTest, APressCentresTheStickUnderTheFingerAndDragsMapToTheBackgrou
     const float r2 = std::sqrt(2.f);
     const float r5 = std::sqrt(5.f);
     const Case cases[] = {
-        {{0, 0}, {1 / r2, 0, -1 / r2}},                  // (1, 0, −1) cut to length 1
-        {{0, 3 * kSize / 4}, {2 / r5, 0, 1 / r5}},       // (1, 0, 0.5)
-        {{-kSize / 2, kSize}, {0, 0, 1}},                // exactly 1: left as it is
+        {{0, 0}, {1 / r2, 0, -1 / r2}},             // (1, 0, −1) cut to length 1
+        {{0, 3 * kSize / 4}, {2 / r5, 0, 1 / r5}},  // (1, 0, 0.5)
+        {{-kSize / 2, kSize}, {0, 0, 1}},           // exactly 1: left as it is
         {{-kSize / 4, kSize / 2}, {0.5f, 0, 0}},
         {{-kSize, kSize / 2}, {-1, 0, 0}},
-        {{-kSize / 2, kSize / 2}, {0, 0, 0}},            // back where the finger pressed
+        {{-kSize / 2, kSize / 2}, {0, 0, 0}},  // back where the finger pressed
     };
     for (const Case& c : cases) {
         ui.MoveTo(ScreenOf(*joystick, c.local));

@@ -32,7 +32,9 @@ std::vector<engine::ParticleSystem*> Effects(const PlayerController& player) {
     return {player.borderEffect.Get(), player.bodyEffect.Get(), player.groundEffect.Get()};
 }
 
-bool IsDeathPanelShown() { return GameObject::Find("DeathPanel") != nullptr; }
+bool IsDeathPanelShown() {
+    return GameObject::Find("DeathPanel") != nullptr;
+}
 
 // --- Start ----------------------------------------------------------------------------------
 
@@ -80,8 +82,8 @@ TEST(PlayerCamera, EachLevelUpScalesTheOffsetHeightAndDistanceByTheGrowth) {
     };
     const Case cases[] = {
         {{0, 2, -5}, {1.2f, 1.25f}, 1, {0, 2.4f, -6}},
-        {{3, 2, -5}, {1.2f, 1.25f}, 1, {3, 2.4f, -6}},        // x stays
-        {{0, 2, -5}, {1.2f, 1.25f}, 2, {0, 3, -7.5f}},        // compounding
+        {{3, 2, -5}, {1.2f, 1.25f}, 1, {3, 2.4f, -6}},  // x stays
+        {{0, 2, -5}, {1.2f, 1.25f}, 2, {0, 3, -7.5f}},  // compounding
         {{-1, 21, -16}, {2, 0.5f, 3}, 3, {-1, 63, -48}},
     };
     for (const Case& c : cases) {

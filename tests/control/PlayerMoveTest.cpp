@@ -54,12 +54,9 @@ TEST_F(PlayerMoveTest, AFingerOnTheJoystickSteersAlongTheTornadosOwnAxes) {
         Vec3 expected;  // world direction
     };
     const Case cases[] = {
-        {0, {kFullDeflection, 0}, {1, 0, 0}},
-        {0, {-kFullDeflection, 0}, {-1, 0, 0}},
-        {0, {0, kFullDeflection}, {0, 0, 1}},
-        {90, {kFullDeflection, 0}, {0, 0, -1}},
-        {180, {0, kFullDeflection}, {0, 0, -1}},
-        {0, {kFullDeflection / 2, 0}, {0.5f, 0, 0}},
+        {0, {kFullDeflection, 0}, {1, 0, 0}},    {0, {-kFullDeflection, 0}, {-1, 0, 0}},
+        {0, {0, kFullDeflection}, {0, 0, 1}},    {90, {kFullDeflection, 0}, {0, 0, -1}},
+        {180, {0, kFullDeflection}, {0, 0, -1}}, {0, {kFullDeflection / 2, 0}, {0.5f, 0, 0}},
     };
     arena.Load();
     for (const Case& c : cases) {

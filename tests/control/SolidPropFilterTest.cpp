@@ -1,9 +1,9 @@
 // The player's mover is blocked by exactly the solid props it cannot take yet: buses, kiosks
 // and buildings above its level; smaller street props never block.
+#include "control/JoysticController.h"
 #include "control/PlayerController.h"
 #include "control/PlayerMove.h"
 #include "control/SolidPropFilter.h"
-#include "control/JoysticController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "match/ArenaLayers.h"
@@ -37,8 +37,8 @@ TEST(SolidPropFilter, TheMaskFollowsThePlayersLevel) {
         EXPECT_TRUE(mask.Contains(arena::kWallLayer)) << "lvl " << c.lvl;
         EXPECT_FALSE(mask.Contains(arena::kTornadoLayer)) << "lvl " << c.lvl;
         for (int level = 1; level <= 8; ++level) {
-            const bool blocks = std::find(c.blockingLevels.begin(), c.blockingLevels.end(), level) !=
-                                c.blockingLevels.end();
+            const bool blocks =
+                std::find(c.blockingLevels.begin(), c.blockingLevels.end(), level) != c.blockingLevels.end();
             EXPECT_EQ(mask.Contains(arena::kPropLayerBase + level), blocks) << "lvl " << c.lvl << ", prop " << level;
         }
     }

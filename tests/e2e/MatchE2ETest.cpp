@@ -5,8 +5,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "support/Process.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,8 @@ TEST(HudTimer, ShowsWholeMinutesAndSecondsWithTwoDigitsAtLeast) {
         float seconds;
         const char* shown;
     };
-    const Case cases[] = {{2, 5.7f, "02:05"}, {12, 30, "12:30"},   {100, 0, "100:00"}, {9, 59.9f, "09:59"},
-                          {0, 0.4f, "00:00"}, {0, 10, "00:10"},    {1, 9.99f, "01:09"}};
+    const Case cases[] = {{2, 5.7f, "02:05"}, {12, 30, "12:30"}, {100, 0, "100:00"}, {9, 59.9f, "09:59"},
+                          {0, 0.4f, "00:00"}, {0, 10, "00:10"},  {1, 9.99f, "01:09"}};
     ArenaFixture arena;
     arena.Load();
     for (const Case& c : cases) {

@@ -38,7 +38,9 @@ ArenaOptions PlayerFarAway() {
     return options;
 }
 
-float Horizontal(Vec3 a, Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float Horizontal(Vec3 a, Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 bool Holds(const GameManager& manager, const engine::GameObject* prop) {
     return std::any_of(manager.allObjectOnScene.begin(), manager.allObjectOnScene.end(),
@@ -55,10 +57,10 @@ TEST(PropScore, FollowsTheLevelTableAndTheArenasMaximum) {
         float expectedScore;
     };
     const Case cases[] = {
-        {8, 0.5f, 0.5f, 50}, {8, 1, 1, 2},     {8, 1.9f, 1.9f, 2}, {8, 2, 2, 3},  {8, 3, 3, 6},
-        {8, 4, 4, 10},       {8, 5, 5, 15},    {8, 6, 6, 20},      {8, 7, 7, 40}, {8, 7.9f, 7.9f, 40},
-        {8, 8, 8, 50},       {8, 9, 8, 50},    {8, -1, -1, 50},    {8, 0, 0, 50},
-        {6, 9, 6, 20},       {6, 6.5f, 6, 20}, {6, 5.5f, 5.5f, 15}, {10, 9, 9, 50},
+        {8, 0.5f, 0.5f, 50}, {8, 1, 1, 2},        {8, 1.9f, 1.9f, 2}, {8, 2, 2, 3},  {8, 3, 3, 6},
+        {8, 4, 4, 10},       {8, 5, 5, 15},       {8, 6, 6, 20},      {8, 7, 7, 40}, {8, 7.9f, 7.9f, 40},
+        {8, 8, 8, 50},       {8, 9, 8, 50},       {8, -1, -1, 50},    {8, 0, 0, 50}, {6, 9, 6, 20},
+        {6, 6.5f, 6, 20},    {6, 5.5f, 5.5f, 15}, {10, 9, 9, 50},
     };
     for (const Case& c : cases) {
         ArenaFixture arena(PlayerFarAway());

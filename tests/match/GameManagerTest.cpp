@@ -37,8 +37,8 @@ using engine::Vec4;
 using testing_support::ArenaFixture;
 using testing_support::ArenaOptions;
 
-const char* const kStoredKeys[] = {"PlayerNamer", "PlayerLvl", "LvlBoost", "GameCount", "RiseLvl",
-                                   "RColor",      "GColor",    "BColor"};
+const char* const kStoredKeys[] = {"PlayerNamer", "PlayerLvl", "LvlBoost", "GameCount",
+                                   "RiseLvl",     "RColor",    "GColor",   "BColor"};
 
 std::string TextOf(const char* objectName) {
     GameObject* object = GameObject::Find(objectName);
@@ -47,7 +47,9 @@ std::string TextOf(const char* objectName) {
     return object->GetComponent<engine::Text>()->text();
 }
 
-bool IsShown(const char* objectName) { return GameObject::Find(objectName) != nullptr; }
+bool IsShown(const char* objectName) {
+    return GameObject::Find(objectName) != nullptr;
+}
 
 std::vector<engine::ParticleSystem*> PlayerEffects(PlayerController& player) {
     return {player.transform().Find("TornadoBorders 1")->gameObject().GetComponent<engine::ParticleSystem>(),
@@ -357,12 +359,8 @@ TEST(MatchRanking, RanksByAbsorbedItemsWithTheExchangeOrderOfTies) {
         std::vector<int> ranked;  // indices into the list order
     };
     const Case cases[] = {
-        {{0, 0, 1}, {2, 1, 0}},
-        {{3, 5, 3}, {1, 0, 2}},
-        {{0, 1, 0, 1}, {1, 3, 2, 0}},
-        {{5, 5, 5}, {0, 1, 2}},
-        {{1, 2, 3, 4}, {3, 2, 1, 0}},
-        {{7}, {0}},
+        {{0, 0, 1}, {2, 1, 0}}, {{3, 5, 3}, {1, 0, 2}},       {{0, 1, 0, 1}, {1, 3, 2, 0}},
+        {{5, 5, 5}, {0, 1, 2}}, {{1, 2, 3, 4}, {3, 2, 1, 0}}, {{7}, {0}},
     };
     for (const Case& c : cases) {
         ArenaFixture arena(Timer(0, 0.2f));  // the bots have their names before the end

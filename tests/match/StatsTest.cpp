@@ -38,7 +38,9 @@ ArenaOptions PlayerFarAway() {
     return options;
 }
 
-bool IsDeathPanelShown() { return GameObject::Find("DeathPanel") != nullptr; }
+bool IsDeathPanelShown() {
+    return GameObject::Find("DeathPanel") != nullptr;
+}
 
 // --- The scan sphere ------------------------------------------------------------------------
 
@@ -51,16 +53,10 @@ TEST(ScanSphere, RadiusAndCentreHeightFollowTheLevelAndTheScale) {
         float centreY;
     };
     const Case cases[] = {
-        {1, 1, 1, 3, 8},           // the height is multiplied by 8, not raised by it
-        {2, 1, 0.5f, 3, 4},
-        {3, 2, 0.5f, 6, 4},
-        {4, 1, 1, 2, 8},
-        {4, 2, 1, 4, 8},
-        {5, 1.3f, 1, 2, 8.6f},
-        {6, 1.7f, 0.5f, 2, 6.2f},
-        {7, 2.4f, 0.5f, 2, 8.4f},
-        {8, 3.5f, 0.25f, 2, 8},
-        {8, 7, 0.25f, 4, 8},
+        {1, 1, 1, 3, 8},  // the height is multiplied by 8, not raised by it
+        {2, 1, 0.5f, 3, 4},       {3, 2, 0.5f, 6, 4},     {4, 1, 1, 2, 8},
+        {4, 2, 1, 4, 8},          {5, 1.3f, 1, 2, 8.6f},  {6, 1.7f, 0.5f, 2, 6.2f},
+        {7, 2.4f, 0.5f, 2, 8.4f}, {8, 3.5f, 0.25f, 2, 8}, {8, 7, 0.25f, 4, 8},
     };
     constexpr float kMargin = 0.1f;
     for (const Case& c : cases) {
@@ -108,9 +104,8 @@ TEST(PropCapture, APropOfTheTornadosLevelIsTakenOneAboveIsNot) {
         float propLvl;
         bool captured;
     };
-    const Case cases[] = {{1, 1, true},    {1, 2, false},   {1, 0.5f, true}, {1, 1.01f, false},
-                          {3, 3, true},    {3, 4, false},   {3, 2.5f, true}, {3, 3.5f, false},
-                          {8, 8, true},    {7, 8, false}};
+    const Case cases[] = {{1, 1, true},  {1, 2, false},   {1, 0.5f, true},  {1, 1.01f, false}, {3, 3, true},
+                          {3, 4, false}, {3, 2.5f, true}, {3, 3.5f, false}, {8, 8, true},      {7, 8, false}};
     for (const Case& c : cases) {
         ArenaFixture arena(PlayerFarAway());
         EnemyDestroyer* prop = nullptr;
@@ -199,14 +194,11 @@ TEST(Swallowing, OnlyTheDistanceAlongXCountsInsideTheSphere) {
         bool swallowed;
     };
     const Case cases[] = {
-        {{0, 0, 8.5f}, true},    // same x, far along z
-        {{0, 0, -8.5f}, true},
-        {{4.9f, 0, 0}, true},
-        {{-4.9f, 0, 3}, true},
-        {{5, 0, 0}, false},      // 5 on x is not less than 5
-        {{5.5f, 0, 2}, false},
-        {{-7, 0, 0}, false},
-        {{0, 0, 11}, false},     // same x, but the collider is outside the sphere
+        {{0, 0, 8.5f}, true},  // same x, far along z
+        {{0, 0, -8.5f}, true}, {{4.9f, 0, 0}, true},
+        {{-4.9f, 0, 3}, true}, {{5, 0, 0}, false},  // 5 on x is not less than 5
+        {{5.5f, 0, 2}, false}, {{-7, 0, 0}, false},
+        {{0, 0, 11}, false},  // same x, but the collider is outside the sphere
     };
     for (const Case& c : cases) {
         ArenaOptions options;
@@ -232,8 +224,8 @@ TEST(Swallowing, TheBiggerTornadoSwallowsAndTheSameLevelNeverDoes) {
         bool playerSwallowed;
         bool botSwallowed;
     };
-    const Case cases[] = {{2, 2, false, false}, {1, 1, false, false}, {2, 1, false, true}, {1, 2, true, false},
-                          {3, 7, true, false}};
+    const Case cases[] = {
+        {2, 2, false, false}, {1, 1, false, false}, {2, 1, false, true}, {1, 2, true, false}, {3, 7, true, false}};
     for (const Case& c : cases) {
         ArenaOptions options;
         options.playerPosition = {0, 0, 0};
@@ -272,7 +264,8 @@ TEST(Swallowing, ABotSwallowsASmallerBotAndTheHudShowsThePlayersOwnCount) {
     EXPECT_EQ(big->GetDieCount(), 1);
     EXPECT_EQ(arena.ui().dieCountText->text(), "0") << "rewritten, with the player's count";
     // The swallowed bot is hidden: effects stopped and emptied, name label off.
-    for (engine::ParticleSystem* effect : {small->bodyEffect.Get(), small->borderEffect.Get(), small->groundEffect.Get()}) {
+    for (engine::ParticleSystem* effect :
+         {small->bodyEffect.Get(), small->borderEffect.Get(), small->groundEffect.Get()}) {
         ASSERT_NE(effect, nullptr);
         EXPECT_FALSE(effect->isPlaying());
         EXPECT_EQ(effect->particleCount(), 0);
@@ -349,12 +342,11 @@ TEST(LevelUp, TheScoreReachingTheNeedRaisesOneLevelAndMultipliesTheNeed) {
         float needAfter;
     };
     const Case cases[] = {
-        {false, 2, 8, 28, 2, 3, 0, 30 * 8},   // 28 + 3 of 30
-        {false, 2, 8, 26, 2, 2, 29, 30},      // 29 of 30: not yet
-        {false, 2, 8, 27, 2, 3, 0, 30 * 8},   // exactly 30
-        {true, 1, 8, 24, 1, 2, 0, 25 * 8},    // a bot needs 25
-        {true, 1, 8, 22, 1, 1, 24, 25},
-        {false, 2, 2, 28, 2, 2, 31, 30},      // at maxLvl the score keeps growing
+        {false, 2, 8, 28, 2, 3, 0, 30 * 8},                                      // 28 + 3 of 30
+        {false, 2, 8, 26, 2, 2, 29, 30},                                         // 29 of 30: not yet
+        {false, 2, 8, 27, 2, 3, 0, 30 * 8},                                      // exactly 30
+        {true, 1, 8, 24, 1, 2, 0, 25 * 8},                                       // a bot needs 25
+        {true, 1, 8, 22, 1, 1, 24, 25},        {false, 2, 2, 28, 2, 2, 31, 30},  // at maxLvl the score keeps growing
         {false, 1, 8, 20, 0.5f, 2, 0, 30 * 8},  // 70 of 30: one level only, the rest is lost
     };
     for (const Case& c : cases) {

@@ -61,7 +61,9 @@ void ArenaFixture::Reload() {
     RestorePositions();
 }
 
-void ArenaFixture::Step(int frames) { app.Step(frames); }
+void ArenaFixture::Step(int frames) {
+    app.Step(frames);
+}
 
 int ArenaFixture::StepUntil(const std::function<bool()>& done, int limit) {
     for (int frame = 1; frame <= limit; ++frame) {
@@ -162,8 +164,7 @@ EnemyTornadoController& ArenaFixture::AddBot(const std::string& name, Vec3 posit
     return bot;
 }
 
-EnemyDestroyer& ArenaFixture::AddProp(float lvl, Vec3 position, PropColliders colliders, Vec3 boxCentre,
-                                      Vec3 boxSize) {
+EnemyDestroyer& ArenaFixture::AddProp(float lvl, Vec3 position, PropColliders colliders, Vec3 boxCentre, Vec3 boxSize) {
     auto& prop = GameObject::Create("Prop");
     prop.SetActive(false);  // wakes below, once its level is set
     prop.transform().position(position);

@@ -40,11 +40,11 @@ struct ArenaOptions {
     float scoreMultiplyCoef = 8;
     float timerMinuts = 30;  // long enough that no test ends the match by accident
     float timerSeconds = 0;
-    bool player = true;              // the player's tornado, linked as playerController
-    engine::Vec3 playerPosition{0};  // also where the single default spawn point stands
-    bool leaderboard = true;         // the manager's dl
-    bool camera = true;              // a main camera following the player
-    bool cameraController = true;    // ... with a CameraController on it
+    bool player = true;                     // the player's tornado, linked as playerController
+    engine::Vec3 playerPosition{0};         // also where the single default spawn point stands
+    bool leaderboard = true;                // the manager's dl
+    bool camera = true;                     // a main camera following the player
+    bool cameraController = true;           // ... with a CameraController on it
     std::vector<engine::Vec3> spawnPoints;  // empty: one at playerPosition
     bool noSpawnPoints = false;             // leave the manager's list empty
     // The match start puts every tornado on one spawn point; by default the fixture puts the
