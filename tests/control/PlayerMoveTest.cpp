@@ -127,8 +127,9 @@ TEST(PlayerSink, WithoutInputTheTornadoOnlySinksUntilTheGround) {
         const Vec3 now = arena.player().transform().position();
         EXPECT_FLOAT_EQ(now.x, 3);
         EXPECT_FLOAT_EQ(now.z, -4);
-        if (now.y > 0.05f)
+        if (now.y > 0.05f) {
             EXPECT_NEAR(y - now.y, 5 * 0.02f, 1e-4) << "frame " << frames;
+        }
         y = now.y;
         EXPECT_EQ(move.moveDirection, Vec3(0, -5, 0));
     }

@@ -211,10 +211,11 @@ TEST(PropOrbit, APropTakenFarAwayIsPulledAtSixUnitsPerSecondUntilWithinReach) {
         arena.Step();
         ++passes;
         const float now = glm::distance(prop->transform().position(), centre);
-        if (!prop->isEnterCollider)
+        if (!prop->isEnterCollider) {
             EXPECT_NEAR(now, distance - 0.12f, 1e-3) << "pass " << passes;
-        else
+        } else {
             EXPECT_NEAR(now, distance, 1e-3) << "the pass that switches to rising does not pull";
+        }
         distance = now;
     }
     EXPECT_LE(distance, 2.2f);

@@ -40,13 +40,6 @@ using testing_support::ArenaOptions;
 const char* const kStoredKeys[] = {"PlayerNamer", "PlayerLvl", "LvlBoost", "GameCount",
                                    "RiseLvl",     "RColor",    "GColor",   "BColor"};
 
-std::string TextOf(const char* objectName) {
-    GameObject* object = GameObject::Find(objectName);
-    if (!object || !object->GetComponent<engine::Text>())
-        return "<no text " + std::string(objectName) + ">";
-    return object->GetComponent<engine::Text>()->text();
-}
-
 bool IsShown(const char* objectName) {
     return GameObject::Find(objectName) != nullptr;
 }
