@@ -121,30 +121,41 @@ bool NavMeshAgent::SetDestination(Vec3 wanted) {
     dtPolyRef polygon = 0;
     if (!system->navMesh()->Nearest(wanted, onMesh, polygon))
         return false;
-    const dtCrowdAgent* agent = system->crowd()->getAgent(crowdIndex);
-    const bool failed = agent->targetState == DT_CROWDAGENT_TARGET_FAILED;
+    const bool failed = system->crowd()->getAgent(crowdIndex)->targetState == DT_CROWDAGENT_TARGET_FAILED;
     if (hasTarget && !failed && glm::distance(onMesh, target) < kSameTarget)
         return true;  // the same place again: keep the path (or the arrival) it has
-    const Vec3 previous = target;
-    const bool hadPath = hasTarget && !arrived;
+    const bool hadPath = hasTarget && !arrived && !failed;
     target = onMesh;
     hasTarget = true;
     arrived = false;
-    if (hadPath && agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        glm::distance(previous, onMesh) < kAdjustTarget) {
+    if (hadPath)
+        SyncTarget();
+    else
+        RequestTarget();
+    return true;
+}
+
+void NavMeshAgent::SyncTarget() {
+    if (glm::distance(target, requested) < kSameTarget)
+        return;
+    const dtCrowdAgent* agent = system->crowd()->getAgent(crowdIndex);
+    const bool near = glm::distance(target, requested) < kAdjustTarget;
+    if (near && agent->targetState != DT_CROWDAGENT_TARGET_VALID && agent->targetState != DT_CROWDAGENT_TARGET_NONE)
+        return;  // a plan is on its way: let it finish, then slide its end (each frame checks)
+    if (near && agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         // A target that creeps (a chased tornado) slides its path's end instead of planning anew,
-        // so the agent never waits on a fresh path every frame.
+        // so an agent whose destination changes every frame never waits on fresh paths.
         dtCrowdAgent* editable = system->crowd()->getEditableAgent(crowdIndex);
         const dtQueryFilter* filter = system->crowd()->getFilter(editable->params.queryFilterType);
-        if (editable->corridor.moveTargetPosition(&onMesh.x, &system->navMesh()->query(), filter) &&
-            glm::distance(FromDetour(editable->corridor.getTarget()), onMesh) < kSameTarget) {
+        if (editable->corridor.moveTargetPosition(&target.x, &system->navMesh()->query(), filter) &&
+            glm::distance(FromDetour(editable->corridor.getTarget()), target) < kSameTarget) {
             editable->targetRef = editable->corridor.getLastPoly();
             dtVcopy(editable->targetPos, editable->corridor.getTarget());
-            return true;
+            requested = target;
+            return;
         }
     }
     RequestTarget();
-    return true;
 }
 
 void NavMeshAgent::RequestTarget() {
@@ -153,6 +164,7 @@ void NavMeshAgent::RequestTarget() {
     if (!system->navMesh()->Nearest(target, onMesh, polygon))
         return;
     target = onMesh;
+    requested = onMesh;
     system->crowd()->requestMoveTarget(crowdIndex, polygon, &onMesh.x);
 }
 
@@ -184,6 +196,8 @@ void NavMeshAgent::BeforeCrowdUpdate() {
     }
     if (speed != pushedSpeed || acceleration != pushedAcceleration || radius != pushedRadius || height != pushedHeight)
         PushParameters();
+    if (hasTarget && !arrived)
+        SyncTarget();  // a destination that moved while a plan was on its way
 }
 
 float NavMeshAgent::MeasureRemaining() const {
@@ -212,7 +226,8 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
     dtCrowdAgent* agent = system->crowd()->getEditableAgent(crowdIndex);
     currentVelocity = FromDetour(agent->vel);
     remaining = MeasureRemaining();
-    if (hasTarget && !arrived && agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    const bool pathToTarget = glm::distance(target, requested) < kSameTarget;
+    if (hasTarget && !arrived && pathToTarget && agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const bool lastLeg = agent->ncorners == 0 || (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
         // A destination on the mesh's edge may hold the agent a little off (the crowd keeps it
         // clear of the boundary): slowed to a halt within its radius, it is there too.

@@ -49,6 +49,7 @@ private:
     void JoinCrowd(Vec3 position);
     void LeaveCrowd();
     void RequestTarget();
+    void SyncTarget();
     void PushParameters();
     void BeforeCrowdUpdate();
     void AfterCrowdUpdate(float dt);
@@ -60,8 +61,9 @@ private:
     bool hasTarget = false;
     bool arrived = false;
     bool reportedNoMesh = false;
-    Vec3 target{0};   // the destination, moved onto the mesh
-    Vec3 written{0};  // the position this agent last gave its object
+    Vec3 target{0};     // the destination, moved onto the mesh
+    Vec3 requested{0};  // where the crowd's path was last asked to end
+    Vec3 written{0};    // the position this agent last gave its object
     Vec3 currentVelocity{0};
     float remaining = 0;
     float pushedSpeed = -1, pushedAcceleration = -1, pushedRadius = -1, pushedHeight = -1;

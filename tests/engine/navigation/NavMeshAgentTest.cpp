@@ -146,6 +146,24 @@ TEST_F(NavMeshAgentTest, FollowsATargetThatMovesEveryFrame) {
     EXPECT_LT(Flat(agent.transform().position(), quarry), 2.f);
 }
 
+TEST_F(NavMeshAgentTest, ChasesACreepingTargetAroundTheBlock) {
+    // The way lies around the 40-unit block's end; the target moves a little every frame, so the
+    // agent must keep its plan rather than start a new one each frame.
+    NavMeshAgent& agent = AddAgent({-20, 0, 0});
+    agent.speed = 6;
+    agent.stoppingDistance = 1;
+    Vec3 quarry{20, 0, -8};
+    float widest = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        quarry.z = std::min(quarry.z + 0.02f, 8.f);
+        agent.SetDestination(quarry);
+        Walk(agent, 1);
+        widest = std::max(widest, std::abs(agent.transform().position().z));
+    }
+    EXPECT_GT(widest, 20.f) << "went around the block's end";
+    EXPECT_LT(Flat(agent.transform().position(), quarry), 1.5f);
+}
+
 TEST_F(NavMeshAgentTest, TeleportedObjectsWarpToTheMeshAndCarryOn) {
     NavMeshAgent& agent = AddAgent({-20, 0, 0});
     agent.SetDestination({-20, 0, 40});
