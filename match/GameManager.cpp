@@ -103,14 +103,15 @@ void GameManager::RiseLevel() {
 engine::Routine GameManager::AssignBotNames() {
     std::vector<int> used;
     for (size_t i = 0; i < playersOnScene.size(); ++i) {
-        Stats* tornado = playersOnScene[i].Get();
+        // A Ref, not a pointer: the routine may wait frames while the tornado is being named.
+        const engine::Ref<Stats> tornado = playersOnScene[i];
         if (!tornado || tornado->GetComponent<PlayerController>())
             continue;
         for (;;) {
             const int k = engine::Random::Range(0, static_cast<int>(names.size()));
             if (names.empty() || std::find(used.begin(), used.end(), k) != used.end()) {
                 co_await engine::NextFrame{};
-                if (!playersOnScene[i])
+                if (!tornado)
                     break;
                 continue;
             }
