@@ -109,6 +109,12 @@ FrameSystem& Application::AddSystem(std::unique_ptr<FrameSystem> system) {
     return *systems.back();
 }
 
+void Application::ForEachSystem(void (FrameSystem::*hook)()) {
+    // By index: a hook may add a system (the first collider or agent of a run adds its own).
+    for (size_t i = 0; i < systems.size(); ++i)
+        (systems[i].get()->*hook)();
+}
+
 float Application::NextFrameTime() {
     if (options.fixedDeltaTime > 0) {
         simulatedRealtime += options.fixedDeltaTime;
@@ -127,27 +133,21 @@ bool Application::RunFrame() {
     const float frameTime = NextFrameTime();
     Time::BeginFrame(frameTime, simulatedRealtime);
 
-    for (auto& system : systems)
-        system->ProcessEvents();
-    for (auto& system : systems)
-        system->UpdateInput();
-    for (auto& system : systems)
-        system->DispatchPointerEvents();
+    ForEachSystem(&FrameSystem::ProcessEvents);
+    ForEachSystem(&FrameSystem::UpdateInput);
+    ForEachSystem(&FrameSystem::DispatchPointerEvents);
     scenes.RunPendingStarts();
     scenes.RunUpdates();
-    for (auto& system : systems)
-        system->AfterUpdate();
+    ForEachSystem(&FrameSystem::AfterUpdate);
     scenes.Routines().ResumeFrameRoutines();
     scenes.FlushDestroyQueue();
-    for (auto& system : systems)
-        system->Render();
+    ForEachSystem(&FrameSystem::Render);
     {
         const Profiler::Scope profile("end_of_frame_routines");
         scenes.Routines().ResumeEndOfFrame();
     }
     scenes.FlushDestroyQueue();
-    for (auto& system : systems)
-        system->EndFrame();
+    ForEachSystem(&FrameSystem::EndFrame);
     scenes.ApplyPendingLoad();
     return !quitRequested;
 }

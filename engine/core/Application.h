@@ -65,6 +65,7 @@ public:
 
 private:
     float NextFrameTime();
+    void ForEachSystem(void (FrameSystem::*hook)());
 
     ApplicationOptions options;
     std::vector<std::unique_ptr<FrameSystem>> systems;
