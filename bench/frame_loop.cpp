@@ -54,7 +54,8 @@ void FrameLoop(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
         application.RunFrame();
-    const double nanoseconds = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    const double nanoseconds =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns_per_frame"] = nanoseconds / frames;
     if (components > 0)

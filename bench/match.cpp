@@ -57,8 +57,7 @@ void CityFrame(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
         application.RunFrame();
-    const double total =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    const double total = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
     engine::Profiler::Enable(false);
 
     const double frames = static_cast<double>(state.iterations());

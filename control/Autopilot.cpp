@@ -11,8 +11,8 @@
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
 
-#include <glm/glm.hpp>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <limits>
 
 namespace {
@@ -21,7 +21,9 @@ constexpr float kStuckCheckSeconds = 1.2f;
 constexpr float kStuckDistance = 1.0f;  // world units moved in one check period
 constexpr float kDetourSeconds = 0.8f;
 
-engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.z}; }
+engine::Vec2 Flat(engine::Vec3 v) {
+    return {v.x, v.z};
+}
 
 }  // namespace
 
@@ -111,8 +113,9 @@ void Autopilot::CheckStuck() {
     if (glm::distance(Flat(here), Flat(lastCheckedPosition)) < kStuckDistance) {
         // Blocked by something it cannot take: go sideways for a moment, then choose again.
         const float angle = engine::Random::Range(60.f, 300.f);
-        const engine::Vec2 turned{direction.x * std::cos(glm::radians(angle)) - direction.y * std::sin(glm::radians(angle)),
-                                  direction.x * std::sin(glm::radians(angle)) + direction.y * std::cos(glm::radians(angle))};
+        const engine::Vec2 turned{
+            direction.x * std::cos(glm::radians(angle)) - direction.y * std::sin(glm::radians(angle)),
+            direction.x * std::sin(glm::radians(angle)) + direction.y * std::cos(glm::radians(angle))};
         direction = glm::length(turned) > 1e-3f ? glm::normalize(turned) : engine::Vec2(0, 1);
         detourLeft = kDetourSeconds;
         target.Reset();

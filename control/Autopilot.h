@@ -10,9 +10,9 @@
 
 class Autopilot : public engine::Component {
 public:
-    float retargetSeconds = 0.4f;   // how often the target is chosen anew
-    float dangerDistance = 14;      // world units; bigger tornadoes closer than this are fled
-    float dragPixels = 70;          // how far the finger moves from the press point
+    float retargetSeconds = 0.4f;  // how often the target is chosen anew
+    float dangerDistance = 14;     // world units; bigger tornadoes closer than this are fled
+    float dragPixels = 70;         // how far the finger moves from the press point
 
 protected:
     void Start() override;

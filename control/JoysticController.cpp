@@ -51,7 +51,7 @@ void JoysticController::OnDrag(const engine::PointerEventData& eventData) {
     const engine::RectTransform& rect = ImgBg->rectTransform();
     engine::Vec2 local{0};
     if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, eventData.position,
-                                                                         eventData.pressEventCamera, local))
+                                                                          eventData.pressEventCamera, local))
         return;
     const engine::Vec2 size = rect.size();
     if (size.x == 0 || size.y == 0)
@@ -61,4 +61,6 @@ void JoysticController::OnDrag(const engine::PointerEventData& eventData) {
         inputVector = glm::normalize(inputVector);
 }
 
-void JoysticController::OnPointerUp(const engine::PointerEventData&) { inputVector = {0, 0, 0}; }
+void JoysticController::OnPointerUp(const engine::PointerEventData&) {
+    inputVector = {0, 0, 0};
+}

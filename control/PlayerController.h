@@ -14,8 +14,8 @@ class PlayerController : public Stats {
 public:
     engine::Ref<engine::Camera> cam;  // empty means the scene's main camera
     engine::Ref<CameraController> camController;
-    float deathTimer = 5;       // seconds
-    float timeLeft = 0;         // seconds left on the running countdown
+    float deathTimer = 5;  // seconds
+    float timeLeft = 0;    // seconds left on the running countdown
     bool timerRunning = false;
     engine::Ref<engine::TextMesh> dieTextTimer;  // shows the countdown
 

@@ -13,7 +13,9 @@ constexpr float kSinkSpeed = 5;  // units per second, keeps the tornado on the g
 
 }  // namespace
 
-void PlayerMove::Start() { characterMover = GetComponent<engine::CharacterController>(); }
+void PlayerMove::Start() {
+    characterMover = GetComponent<engine::CharacterController>();
+}
 
 void PlayerMove::Update() {
     if (!Singleton<GameManager>::Instance().levelComplite)

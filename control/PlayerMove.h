@@ -11,8 +11,8 @@ class CharacterController;
 
 class PlayerMove : public engine::Component {
 public:
-    float speed = 5;                       // units per second; grows at each level-up
-    engine::Vec3 moveDirection{0, 0, 1};   // the last velocity handed to the mover
+    float speed = 5;                      // units per second; grows at each level-up
+    engine::Vec3 moveDirection{0, 0, 1};  // the last velocity handed to the mover
     engine::Ref<engine::CharacterController> characterMover;
 
 protected:

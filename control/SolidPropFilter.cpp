@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
-#include "match/Stats.h"
 #include "match/ArenaLayers.h"
+#include "match/Stats.h"
 
 void SolidPropFilter::Update() {
     auto* tornado = GetComponent<Stats>();

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string TwoDigits(int value) { return value < 10 ? fmt::format("0{}", value) : fmt::format("{}", value); }
+std::string TwoDigits(int value) {
+    return value < 10 ? fmt::format("0{}", value) : fmt::format("{}", value);
+}
 
 void SetActive(engine::GameObject* object, bool active) {
     if (object)
@@ -24,7 +26,9 @@ engine::GameObject* ParentObject(const engine::Ref<engine::Text>& text) {
 }
 
 // Translations arrive with the localization table; until then a key has no text.
-std::string Translate(const char* /*key*/) { return {}; }
+std::string Translate(const char* /*key*/) {
+    return {};
+}
 
 }  // namespace
 
@@ -66,9 +70,13 @@ void UIManager::UpdateDieCountText() {
     dieCountText->text(Translate("DieCount") + std::to_string(manager.playerController->GetDieCount()));
 }
 
-void UIManager::ShowPanelDeath() { SetActive(deathPanel.Get(), true); }
+void UIManager::ShowPanelDeath() {
+    SetActive(deathPanel.Get(), true);
+}
 
-void UIManager::HidePanelDeath() { SetActive(deathPanel.Get(), false); }
+void UIManager::HidePanelDeath() {
+    SetActive(deathPanel.Get(), false);
+}
 
 void UIManager::ComplitePanelShow() {
     SetActive(timerPanel.Get(), false);

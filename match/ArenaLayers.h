@@ -6,7 +6,7 @@ namespace arena {
 
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kWallLayer = 9;
-inline constexpr int kPropLayerBase = 10;   // + prop level 1..8
+inline constexpr int kPropLayerBase = 10;  // + prop level 1..8
 inline constexpr int kTornadoLayer = 20;
 inline constexpr int kFirstBlockingPropLevel = 5;  // buses, kiosks and buildings; smaller props never block
 

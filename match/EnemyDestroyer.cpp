@@ -25,14 +25,22 @@ const engine::Vec3 kShrunkScale{0.1f, 0.1f, 0.1f};
 
 float EnemyDestroyer::ScoreForLevel(float level) {
     switch (static_cast<int>(level)) {
-        case 1: return 2;
-        case 2: return 3;
-        case 3: return 6;
-        case 4: return 10;
-        case 5: return 15;
-        case 6: return 20;
-        case 7: return 40;
-        default: return 50;
+        case 1:
+            return 2;
+        case 2:
+            return 3;
+        case 3:
+            return 6;
+        case 4:
+            return 10;
+        case 5:
+            return 15;
+        case 6:
+            return 20;
+        case 7:
+            return 40;
+        default:
+            return 50;
     }
 }
 

@@ -28,10 +28,10 @@ constexpr int kRiseLevelSteps = 4;
 }  // namespace
 
 std::vector<std::string> GameManager::DefaultNames() {
-    return {"Jeepe",     "Jan",      "Qurmban",   "Mazila",   "Cixiff",    "Erorleea", "Zit",      "Lentjo",
-            "Alidrnand", "Freseseth", "Helma",    "Qicedien", "Fringav",   "Kelennahe", "Etthie",  "Pafitesia",
-            "Olylli",    "Leviak",   "Mahevied",  "Querowyn", "Umispalen", "Are",      "Ndallyae", "Seriles",
-            "Zisste87",  "Ylon54",   "Tenjous65", "Kitala45", "Gihisa78"};
+    return {"Jeepe",     "Jan",       "Qurmban",   "Mazila",   "Cixiff",    "Erorleea",  "Zit",      "Lentjo",
+            "Alidrnand", "Freseseth", "Helma",     "Qicedien", "Fringav",   "Kelennahe", "Etthie",   "Pafitesia",
+            "Olylli",    "Leviak",    "Mahevied",  "Querowyn", "Umispalen", "Are",       "Ndallyae", "Seriles",
+            "Zisste87",  "Ylon54",    "Tenjous65", "Kitala45", "Gihisa78"};
 }
 
 void GameManager::PlayerName(const std::string& value) {

@@ -114,13 +114,33 @@ void Stats::ScanAround() {
     switch (lvl) {
         case 1:
         case 2:
-        case 3: radius = s * 3; heightFactor = 8; break;
-        case 4: radius = s * 2; heightFactor = 8; break;
-        case 5: radius = s / 1.3f * 2; heightFactor = 8.6f; break;
-        case 6: radius = s / 1.7f * 2; heightFactor = 12.4f; break;
-        case 7: radius = s / 2.4f * 2; heightFactor = 16.8f; break;
-        case 8: radius = s / 3.5f * 2; heightFactor = 32; break;
-        default: AbsorbInSphere({0, 0, 0}, 0); return;
+        case 3:
+            radius = s * 3;
+            heightFactor = 8;
+            break;
+        case 4:
+            radius = s * 2;
+            heightFactor = 8;
+            break;
+        case 5:
+            radius = s / 1.3f * 2;
+            heightFactor = 8.6f;
+            break;
+        case 6:
+            radius = s / 1.7f * 2;
+            heightFactor = 12.4f;
+            break;
+        case 7:
+            radius = s / 2.4f * 2;
+            heightFactor = 16.8f;
+            break;
+        case 8:
+            radius = s / 3.5f * 2;
+            heightFactor = 32;
+            break;
+        default:
+            AbsorbInSphere({0, 0, 0}, 0);
+            return;
     }
     AbsorbInSphere({p.x, p.y * heightFactor, p.z}, radius);
 }

@@ -19,19 +19,19 @@ class NavMeshAgent;
 
 class Stats : public engine::Component {
 public:
-    float speed = 0.5f;             // scene value; nothing reads it
-    float distanceRange = 5;        // scene value; nothing reads it
-    float distanceDie = 0.5f;       // scene value; nothing reads it
-    float playerDieDistance = 1;    // nothing reads it
-    std::int32_t lvl = 1;           // current level, from 1
-    int dieCount = 0;               // tornadoes this one has swallowed
+    float speed = 0.5f;                            // scene value; nothing reads it
+    float distanceRange = 5;                       // scene value; nothing reads it
+    float distanceDie = 0.5f;                      // scene value; nothing reads it
+    float playerDieDistance = 1;                   // nothing reads it
+    std::int32_t lvl = 1;                          // current level, from 1
+    int dieCount = 0;                              // tornadoes this one has swallowed
     engine::Ref<engine::TextMesh> playerNameText;  // the name label above the tornado
-    bool isDead = false;            // true while swallowed
+    bool isDead = false;                           // true while swallowed
     engine::Ref<engine::NavMeshAgent> agent;       // moves a bot
-    std::int32_t countItems = 0;    // props absorbed; the results rank by it
+    std::int32_t countItems = 0;                   // props absorbed; the results rank by it
     std::string playerName;
-    float needScore = 30;           // score needed for the next level
-    engine::Ref<engine::Transform> childProps;     // "ChildProps": holds captured props
+    float needScore = 30;                       // score needed for the next level
+    engine::Ref<engine::Transform> childProps;  // "ChildProps": holds captured props
     engine::Ref<engine::ParticleSystem> bodyEffect;
     engine::Ref<engine::ParticleSystem> borderEffect;  // on "TornadoBorders 1"
     engine::Ref<engine::ParticleSystem> groundEffect;  // on "Ground"

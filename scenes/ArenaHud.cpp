@@ -51,8 +51,8 @@ engine::Text& Label(const std::string& name, engine::Transform& parent, float fo
 
 engine::GameObject& ResultsPanel(engine::Transform& canvas, int rows) {
     auto& panel = Panel("ComplitePanel", canvas, {0.5f, 0.5f}, {900, 220 + 110.f * static_cast<float>(rows)}, {0, 0});
-    auto& list = Element("PlayerStats", panel.transform(), {0.5f, 1}, {840, 110.f * static_cast<float>(rows)},
-                         {0, -160});
+    auto& list =
+        Element("PlayerStats", panel.transform(), {0.5f, 1}, {840, 110.f * static_cast<float>(rows)}, {0, -160});
     for (int i = 0; i < rows; ++i) {
         auto& row = Element("Row " + std::to_string(i + 1), list.transform(), {0.5f, 1}, {840, 100},
                             {0, -110.f * static_cast<float>(i)});

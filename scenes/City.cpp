@@ -74,8 +74,8 @@ void BuildStreets(const CityLayout& city) {
     for (const RoadStrip& road : city.roads)
         Flat("Road", road.center, road.size, {0.28f, 0.29f, 0.31f, 1}, 0.01f);
     for (const Vec3& park : city.parks)
-        Flat("Park", park, {CityLayout::kBlockPitch - CityLayout::kRoadWidth, CityLayout::kBlockPitch -
-                                                                                   CityLayout::kRoadWidth},
+        Flat("Park", park,
+             {CityLayout::kBlockPitch - CityLayout::kRoadWidth, CityLayout::kBlockPitch - CityLayout::kRoadWidth},
              {0.38f, 0.62f, 0.3f, 1}, 0.02f);
 }
 
@@ -127,7 +127,8 @@ void BuildCity(engine::Scene&, const CityOptions& options) {
     PlayerController& player = CreatePlayerTornado(city.spawnPoints.front());
     manager.playerController = &player;
     manager.player = &player.transform();
-    manager.outsideTornado = player.transform().Find("TornadoBorders 1")->gameObject().GetComponent<engine::ParticleSystem>();
+    manager.outsideTornado =
+        player.transform().Find("TornadoBorders 1")->gameObject().GetComponent<engine::ParticleSystem>();
     manager.insideTornado = player.GetComponent<engine::ParticleSystem>();
     manager.groundTornado = player.transform().Find("Ground")->gameObject().GetComponent<engine::ParticleSystem>();
     for (int i = 0; i < options.bots; ++i) {

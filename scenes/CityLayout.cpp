@@ -30,7 +30,9 @@ enum class BlockStyle { Park, Residential, Downtown };
 
 constexpr int kLines = 6;  // road lines at -110, -66, -22, 22, 66, 110
 
-float LineAt(int index) { return -CityLayout::kHalfSize + static_cast<float>(index) * CityLayout::kBlockPitch; }
+float LineAt(int index) {
+    return -CityLayout::kHalfSize + static_cast<float>(index) * CityLayout::kBlockPitch;
+}
 
 BlockStyle StyleOf(int bx, int bz) {
     const int ring = std::max(std::abs(bx - 2), std::abs(bz - 2));  // 0 centre .. 2 edge
@@ -47,8 +49,8 @@ void Add(CityLayout& city, PropKind kind, float x, float z, float yaw) {
 
 // Street furniture along both sides of every road, and traffic on it.
 void FillStreets(CityLayout& city, PlanRandom& random) {
-    const PropKind sidewalk[] = {PropKind::TrafficCone, PropKind::Hydrant, PropKind::Bin, PropKind::Person,
-                                 PropKind::Person, PropKind::Bench, PropKind::Bike, PropKind::Mailbox,
+    const PropKind sidewalk[] = {PropKind::TrafficCone, PropKind::Hydrant, PropKind::Bin,  PropKind::Person,
+                                 PropKind::Person,      PropKind::Bench,   PropKind::Bike, PropKind::Mailbox,
                                  PropKind::TrafficCone, PropKind::Person};
     for (int line = 0; line < kLines; ++line) {
         const float c = LineAt(line);
@@ -134,9 +136,15 @@ CityLayout CityLayout::Generate(int extraProps) {
             const float cx = LineAt(bx) + kBlockPitch / 2;
             const float cz = LineAt(bz) + kBlockPitch / 2;
             switch (StyleOf(bx, bz)) {
-                case BlockStyle::Park: FillPark(city, random, cx, cz); break;
-                case BlockStyle::Residential: FillResidential(city, random, cx, cz); break;
-                case BlockStyle::Downtown: FillDowntown(city, random, cx, cz); break;
+                case BlockStyle::Park:
+                    FillPark(city, random, cx, cz);
+                    break;
+                case BlockStyle::Residential:
+                    FillResidential(city, random, cx, cz);
+                    break;
+                case BlockStyle::Downtown:
+                    FillDowntown(city, random, cx, cz);
+                    break;
             }
         }
     FillStreets(city, random);

@@ -21,8 +21,8 @@ struct RoadStrip {
 };
 
 struct CityLayout {
-    static constexpr float kHalfSize = 110;     // the ground spans [-110, 110] on x and z
-    static constexpr float kBlockPitch = 44;    // distance between road centre lines
+    static constexpr float kHalfSize = 110;   // the ground spans [-110, 110] on x and z
+    static constexpr float kBlockPitch = 44;  // distance between road centre lines
     static constexpr float kRoadWidth = 10;
 
     std::vector<PropPlacement> props;

@@ -5,8 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "match/EnemyDestroyer.h"
 #include "match/ArenaLayers.h"
+#include "match/EnemyDestroyer.h"
 
 #include <array>
 
@@ -38,9 +38,13 @@ const std::array<PropType, 16> kTypes{{
 
 }  // namespace
 
-const PropType& TypeOf(PropKind kind) { return kTypes[static_cast<size_t>(kind)]; }
+const PropType& TypeOf(PropKind kind) {
+    return kTypes[static_cast<size_t>(kind)];
+}
 
-std::span<const PropType> AllPropTypes() { return kTypes; }
+std::span<const PropType> AllPropTypes() {
+    return kTypes;
+}
 
 engine::GameObject& CreateProp(PropKind kind, engine::Vec3 position, float yawDegrees, engine::Vec4 tint) {
     const PropType& type = TypeOf(kind);

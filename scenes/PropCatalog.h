@@ -15,14 +15,22 @@ class GameObject;
 namespace scenes {
 
 enum class PropKind {
-    TrafficCone, Hydrant, Bin, Person,         // level 1
-    Bench, Bike, Mailbox,                      // level 2
-    Car, LampPost,                             // level 3
-    Tree, Van,                                 // level 4
-    Bus, Kiosk,                                // level 5
-    House,                                     // level 6
-    Block,                                     // level 7
-    Tower,                                     // level 8
+    TrafficCone,
+    Hydrant,
+    Bin,
+    Person,  // level 1
+    Bench,
+    Bike,
+    Mailbox,  // level 2
+    Car,
+    LampPost,  // level 3
+    Tree,
+    Van,  // level 4
+    Bus,
+    Kiosk,  // level 5
+    House,  // level 6
+    Block,  // level 7
+    Tower,  // level 8
 };
 
 struct PropType {
@@ -38,6 +46,7 @@ const PropType& TypeOf(PropKind kind);
 std::span<const PropType> AllPropTypes();
 
 // A prop with its pivot at its base, turned by yawDegrees about up.
-engine::GameObject& CreateProp(PropKind kind, engine::Vec3 position, float yawDegrees, engine::Vec4 tint = engine::Vec4(1));
+engine::GameObject& CreateProp(PropKind kind, engine::Vec3 position, float yawDegrees,
+                               engine::Vec4 tint = engine::Vec4(1));
 
 }  // namespace scenes

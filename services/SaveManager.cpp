@@ -8,7 +8,9 @@
 
 namespace {
 
-engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
+engine::SettingsStore& Store() {
+    return engine::SettingsStore::Shared();
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void SaveManager::OnDestroy() {
         instanceExists = false;
 }
 
-std::string SaveManager::GetKeyProject() { return Instance().nameProject; }
+std::string SaveManager::GetKeyProject() {
+    return Instance().nameProject;
+}
 
 int SaveManager::GetKey(std::string_view name, int defaultValue) {
     return Store().GetInt(GetKeyProject() + std::string(name), defaultValue);
@@ -49,9 +53,13 @@ std::string SaveManager::GetKey(std::string_view name, const char* defaultValue)
     return GetKey(name, std::string(defaultValue));
 }
 
-bool SaveManager::HasKey(std::string_view name) { return Store().HasKey(GetKeyProject() + std::string(name)); }
+bool SaveManager::HasKey(std::string_view name) {
+    return Store().HasKey(GetKeyProject() + std::string(name));
+}
 
-void SaveManager::DeleteKey(std::string_view name) { Store().DeleteKey(GetKeyProject() + std::string(name)); }
+void SaveManager::DeleteKey(std::string_view name) {
+    Store().DeleteKey(GetKeyProject() + std::string(name));
+}
 
 void SaveManager::EditorDeleteKey(std::string_view name) {
     const std::string fullKey = nameProject + std::string(name);
@@ -63,22 +71,38 @@ void SaveManager::EditorDeleteKey(std::string_view name) {
     LogLine("Ключ удалён");
 }
 
-void SaveManager::WriteInt(const std::string& fullKey, int storedValue) { Store().SetInt(fullKey, storedValue); }
+void SaveManager::WriteInt(const std::string& fullKey, int storedValue) {
+    Store().SetInt(fullKey, storedValue);
+}
 
-void SaveManager::WriteFloat(const std::string& fullKey, float storedValue) { Store().SetFloat(fullKey, storedValue); }
+void SaveManager::WriteFloat(const std::string& fullKey, float storedValue) {
+    Store().SetFloat(fullKey, storedValue);
+}
 
 void SaveManager::WriteString(const std::string& fullKey, const std::string& storedValue) {
     Store().SetString(fullKey, storedValue);
 }
 
-int SaveManager::ReadInt(const std::string& fullKey) { return Store().GetInt(fullKey, 0); }
+int SaveManager::ReadInt(const std::string& fullKey) {
+    return Store().GetInt(fullKey, 0);
+}
 
-float SaveManager::ReadFloat(const std::string& fullKey) { return Store().GetFloat(fullKey, 0.f); }
+float SaveManager::ReadFloat(const std::string& fullKey) {
+    return Store().GetFloat(fullKey, 0.f);
+}
 
-std::string SaveManager::ReadString(const std::string& fullKey) { return Store().GetString(fullKey, ""); }
+std::string SaveManager::ReadString(const std::string& fullKey) {
+    return Store().GetString(fullKey, "");
+}
 
-bool SaveManager::StoreHas(const std::string& fullKey) { return Store().HasKey(fullKey); }
+bool SaveManager::StoreHas(const std::string& fullKey) {
+    return Store().HasKey(fullKey);
+}
 
-std::string SaveManager::FormatFloat(float number) { return fmt::format("{}", number); }
+std::string SaveManager::FormatFloat(float number) {
+    return fmt::format("{}", number);
+}
 
-void SaveManager::LogLine(const std::string& text) { engine::Log::Info("{}", text); }
+void SaveManager::LogLine(const std::string& text) {
+    engine::Log::Info("{}", text);
+}

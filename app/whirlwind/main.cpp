@@ -1,4 +1,7 @@
 // The game's executable: parses the command line, sets up the engine and runs the first scene.
+#include "app/whirlwind/MatchReport.h"
+#include "control/Autopilot.h"
+#include "control/PlayerController.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
@@ -7,9 +10,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiServices.h"
-#include "app/whirlwind/MatchReport.h"
-#include "control/Autopilot.h"
-#include "control/PlayerController.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>

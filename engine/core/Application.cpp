@@ -88,21 +88,25 @@ Application::Application(ApplicationOptions chosen) : options(std::move(chosen))
     assert(!currentApplication && "only one Application at a time");
     currentApplication = this;
     Time::Reset();
-    Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::Seed(
+        options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     if (options.headless && options.fixedDeltaTime <= 0)
         options.fixedDeltaTime = kHeadlessFrameTime;
     startTime = lastFrame = std::chrono::steady_clock::now();
 }
 
-Application::~Application() { currentApplication = nullptr; }
+Application::~Application() {
+    currentApplication = nullptr;
+}
 
 Application& Application::Get() {
     assert(currentApplication && "no Application");
     return *currentApplication;
 }
 
-bool Application::Exists() { return currentApplication != nullptr; }
+bool Application::Exists() {
+    return currentApplication != nullptr;
+}
 
 FrameSystem& Application::AddSystem(std::unique_ptr<FrameSystem> system) {
     systems.push_back(std::move(system));

@@ -18,15 +18,15 @@ namespace engine {
 
 struct ApplicationOptions {
     bool headless = false;
-    std::string scene;           // the first scene to load
-    long frames = 0;             // stop after this many frames; 0 runs until quit
-    float fixedDeltaTime = 0;    // seconds per frame; 0 measures real time (headless: 1/60)
+    std::string scene;         // the first scene to load
+    long frames = 0;           // stop after this many frames; 0 runs until quit
+    float fixedDeltaTime = 0;  // seconds per frame; 0 measures real time (headless: 1/60)
     std::optional<std::uint64_t> seed;
-    std::string dataDir;         // overrides the data directory when set
+    std::string dataDir;  // overrides the data directory when set
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshot;      // write a PNG of the last frame here, then exit
-    std::string lang;            // "ru", "en" or "other"; empty uses the locale
+    std::string screenshot;  // write a PNG of the last frame here, then exit
+    std::string lang;        // "ru", "en" or "other"; empty uses the locale
     bool verbose = false;
 
     // Registers the engine's flags; values land in this object.

@@ -1,10 +1,10 @@
 // Command-line parsing with clear messages for unknown flags and bad values.
 #include "engine/core/CommandLine.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace engine {
 

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabledSelf && owner->activeInHierarchy() && !destroying; }
+bool Component::isActiveAndEnabled() const {
+    return enabledSelf && owner->activeInHierarchy() && !destroying;
+}
 
 void Component::enabled(bool value) {
     if (enabledSelf == value)
@@ -30,6 +34,8 @@ void Component::StartRoutine(Routine routine) {
     SceneManager::Get().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { SceneManager::Get().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    SceneManager::Get().Routines().StopAll(*this);
+}
 
 }  // namespace engine

@@ -72,7 +72,7 @@ private:
     friend class RoutineScheduler;
 
     GameObject* owner = nullptr;
-    std::uint64_t sequence = 0;  // creation order, ties in execution order
+    std::uint64_t sequence = 0;           // creation order, ties in execution order
     std::vector<RoutineEntry*> routines;  // running ones, owned by the scheduler
     bool enabledSelf = true;
     bool awoken = false;

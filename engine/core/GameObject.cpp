@@ -19,7 +19,9 @@ GameObject::~GameObject() {
     components.clear();
 }
 
-bool GameObject::IsBeingRemoved(const Component& component) { return component.destroying; }
+bool GameObject::IsBeingRemoved(const Component& component) {
+    return component.destroying;
+}
 
 void GameObject::SetActive(bool active) {
     if (activeFlag == active)

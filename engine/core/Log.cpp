@@ -28,7 +28,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%s] %.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetVerbose(bool verbose) { verboseOutput = verbose; }
+void Log::SetVerbose(bool verbose) {
+    verboseOutput = verbose;
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(logMutex);

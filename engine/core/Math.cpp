@@ -37,10 +37,16 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
     return current + delta / distance * maxDelta;
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.f, 1.f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives no rotation).
 Quat AngleAxis(float degrees, Vec3 axis);

@@ -38,6 +38,8 @@ std::int64_t Profiler::Nanoseconds(const char* name) {
     return 0;
 }
 
-const std::deque<Profiler::Counter>& Profiler::Counters() { return Storage(); }
+const std::deque<Profiler::Counter>& Profiler::Counters() {
+    return Storage();
+}
 
 }  // namespace engine

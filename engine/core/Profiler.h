@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <string>
 
 namespace engine {
 
@@ -27,8 +27,8 @@ public:
         ~Scope() {
             if (!counter)
                 return;
-            counter->nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now() - start).count();
+            counter->nanoseconds +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
             ++counter->calls;
         }
         Scope(const Scope&) = delete;

@@ -9,7 +9,9 @@ std::uint64_t generatorState = 0x2545F4914F6CDD1DULL;
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { generatorState = seed; }
+void Random::Seed(std::uint64_t seed) {
+    generatorState = seed;
+}
 
 std::uint64_t Random::Next() {
     std::uint64_t z = (generatorState += 0x9E3779B97F4A7C15ULL);
@@ -25,8 +27,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
 }
 
-float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1ULL << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(Next() >> 40) / static_cast<float>((1ULL << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine

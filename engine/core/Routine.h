@@ -24,8 +24,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::NextFrame;
-        double until = 0;          // game or real seconds for the timed waits
-        long waitingSince = 0;     // frame in which the wait began; resumes on a later frame
+        double until = 0;       // game or real seconds for the timed waits
+        long waitingSince = 0;  // frame in which the wait began; resumes on a later frame
         std::exception_ptr failure;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -38,13 +38,17 @@ SceneManager& SceneManager::Get() {
     return *current;
 }
 
-bool SceneManager::Exists() { return current != nullptr; }
+bool SceneManager::Exists() {
+    return current != nullptr;
+}
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return builders.find(name) != builders.end();
+}
 
 std::vector<std::string> SceneManager::SceneNames() const {
     std::vector<std::string> names;
@@ -108,7 +112,9 @@ void SceneManager::UnloadAll(Scene& scene) {
     scene.objects.clear();
 }
 
-bool SceneManager::IsLoading(const GameObject& object) const { return loadingScene == &object.scene(); }
+bool SceneManager::IsLoading(const GameObject& object) const {
+    return loadingScene == &object.scene();
+}
 
 GameObject& SceneManager::CreateObject(std::string name, Transform* parent) {
     Scene& scene = loadingScene ? *loadingScene : *activeScene;
@@ -323,9 +329,14 @@ void SceneManager::RunUpdates() {
         std::erase_if(updateList, [](const Component* component) { return component->hasNoUpdate; });
 }
 
-void Destroy(GameObject& object) { SceneManager::Get().Destroy(object); }
-void Destroy(Component& component) { SceneManager::Get().Destroy(component); }
-void DontDestroyOnLoad(GameObject& object) { SceneManager::Get().DontDestroyOnLoad(object); }
+void Destroy(GameObject& object) {
+    SceneManager::Get().Destroy(object);
+}
+void Destroy(Component& component) {
+    SceneManager::Get().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    SceneManager::Get().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine
-

@@ -66,7 +66,6 @@ public:
                     return;
     }
 
-
 private:
     friend class GameObject;
     friend class Component;

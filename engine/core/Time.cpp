@@ -21,6 +21,8 @@ void Time::BeginFrame(float unscaledSeconds, double realtimeNow) {
     ++state.frameCount;
 }
 
-void Time::Reset() { state = State{}; }
+void Time::Reset() {
+    state = State{};
+}
 
 }  // namespace engine

@@ -7,13 +7,13 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime() { return state.deltaTime; }          // seconds, scaled
+    static float deltaTime() { return state.deltaTime; }  // seconds, scaled
     static float unscaledDeltaTime() { return state.unscaledDeltaTime; }
-    static float time() { return state.time; }                    // game seconds since start-up
+    static float time() { return state.time; }  // game seconds since start-up
     static float unscaledTime() { return state.unscaledTime; }
     static double realtimeSinceStartup() { return state.realtime; }
     static float timeScale() { return state.timeScale; }
-    static void timeScale(float scale);                           // >= 0
+    static void timeScale(float scale);  // >= 0
     static long frameCount() { return state.frameCount; }
 
     // Frame loop only: starts a frame that lasted unscaledSeconds (real seconds since the last).

@@ -39,7 +39,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::position(Vec3 value) {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(value) : value;
@@ -55,23 +57,37 @@ void Transform::rotation(Quat value) {
     MarkWorldDirty();
 }
 
-Vec3 Transform::lossyScale() const { return parentTransform ? parentTransform->lossyScale() * localScl : localScl; }
+Vec3 Transform::lossyScale() const {
+    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+}
 
-Vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+Vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
-void Transform::eulerAngles(Vec3 degrees) { rotation(Euler(degrees)); }
+void Transform::eulerAngles(Vec3 degrees) {
+    rotation(Euler(degrees));
+}
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+    return rotation() * local;
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1));
 }
 
-Vec3 Transform::InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+Vec3 Transform::InverseTransformDirection(Vec3 world) const {
+    return glm::inverse(rotation()) * world;
+}
 
-void Transform::Rotate(Vec3 axis, float degrees) { localRotation(localRot * AngleAxis(degrees, axis)); }
+void Transform::Rotate(Vec3 axis, float degrees) {
+    localRotation(localRot * AngleAxis(degrees, axis));
+}
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     const Quat turn = AngleAxis(degrees, axis);
@@ -79,7 +95,9 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     rotation(turn * rotation());
 }
 
-void Transform::LookAt(Vec3 worldTarget, Vec3 up) { rotation(LookRotation(worldTarget - position(), up)); }
+void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
+    rotation(LookRotation(worldTarget - position(), up));
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parentTransform)
@@ -101,7 +119,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPos = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
         localRot = glm::normalize(newParent ? glm::inverse(newParent->rotation()) * worldRot : worldRot);
         const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1);
-        localScl = glm::all(glm::greaterThan(glm::abs(parentScale), Vec3(1e-8f))) ? worldScale / parentScale : worldScale;
+        localScl =
+            glm::all(glm::greaterThan(glm::abs(parentScale), Vec3(1e-8f))) ? worldScale / parentScale : worldScale;
     }
     MarkWorldDirty();
     owner->OnParentChanged();

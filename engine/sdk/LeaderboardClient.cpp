@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool HigherScore(const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; }
+bool HigherScore(const LeaderboardEntry& a, const LeaderboardEntry& b) {
+    return a.score > b.score;
+}
 
 std::unique_ptr<LeaderboardBackend> DefaultBackend() {
     const std::filesystem::path directory = DataDirectory::Get();

@@ -111,7 +111,8 @@ void LocalLeaderboardBackend::Write(const LeaderboardEntry& entry) {
         Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));
         return;
     }
-    sqlite3_bind_text(statement, 1, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 1, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 2, entry.score);
     if (sqlite3_step(statement) != SQLITE_DONE)
         Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));

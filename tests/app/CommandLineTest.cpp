@@ -20,9 +20,8 @@ TEST(CommandLine, HelpListsEveryFlag) {
 
 TEST(CommandLine, HeadlessRunOfAKnownSceneExitsZero) {
     TempDir data;
-    const auto result = RunProcess(
-        {WHIRLWIND_BINARY, "--headless", "--scene", "Empty", "--frames", "30", "--fixed-dt", "0.02", "--seed", "7",
-         "--data-dir", data.path()});
+    const auto result = RunProcess({WHIRLWIND_BINARY, "--headless", "--scene", "Empty", "--frames", "30", "--fixed-dt",
+                                    "0.02", "--seed", "7", "--data-dir", data.path()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 

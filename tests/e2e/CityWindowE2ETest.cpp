@@ -117,9 +117,9 @@ TEST_F(CityWindowE2ETest, MouseDragOnTheJoystickSteersTheTornado) {
         // Press low on the screen, then drag to the left and up, as a thumb would.
         std::vector<std::string> drag{"mousemove", "--window", window, "270", "760", "mousedown", "1", "sleep", "0.3"};
         for (int step = 1; step <= 6; ++step) {
-            for (const std::string& part : {std::string("mousemove"), std::string("--window"), window,
-                                            std::to_string(270 - 12 * step), std::to_string(760 - 12 * step),
-                                            std::string("sleep"), std::string("0.1")})
+            for (const std::string& part :
+                 {std::string("mousemove"), std::string("--window"), window, std::to_string(270 - 12 * step),
+                  std::to_string(760 - 12 * step), std::string("sleep"), std::string("0.1")})
                 drag.push_back(part);
         }
         Xdotool(drag);

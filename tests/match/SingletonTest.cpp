@@ -40,7 +40,8 @@ TEST(Singleton, CreatesANamedObjectWhenThereIsNone) {
 
 TEST(Singleton, FindsANewInstanceAfterItsSceneIsUnloaded) {
     EngineFixture engine;
-    engine.Scenes().RegisterScene("Next", [](engine::Scene&) { GameObject::Create("next").AddComponent<Scoreboard>().id = 7; });
+    engine.Scenes().RegisterScene("Next",
+                                  [](engine::Scene&) { GameObject::Create("next").AddComponent<Scoreboard>().id = 7; });
     engine.Load("Arena", [](engine::Scene&) { GameObject::Create("old").AddComponent<Scoreboard>().id = 5; });
     EXPECT_EQ(Scoreboard::Instance().id, 5);
     engine.Scenes().LoadScene("Next");

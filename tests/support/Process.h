@@ -8,9 +8,9 @@
 namespace testing_support {
 
 struct ProcessResult {
-    int exitCode = -1;     // -1 when killed by a signal or timed out
+    int exitCode = -1;  // -1 when killed by a signal or timed out
     bool timedOut = false;
-    std::string output;    // stdout and stderr together
+    std::string output;  // stdout and stderr together
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},

@@ -132,14 +132,16 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
 }
 
 TEST_F(LifecycleTest, SceneLoadDisablesAndDestroysTheOldObjectsAtTheEndOfTheFrame) {
-    engine.Scenes().RegisterScene("Next", [](engine::Scene&) { GameObject::Create("new").AddComponent<Recorder>("new"); });
+    engine.Scenes().RegisterScene("Next",
+                                  [](engine::Scene&) { GameObject::Create("new").AddComponent<Recorder>("new"); });
     engine.Load("First", [](engine::Scene&) {
         auto& old = GameObject::Create("old").AddComponent<Recorder>("old");
         old.onUpdate = [] { engine::SceneManager::Get().LoadScene("Next"); };
     });
     journal.clear();
     engine.Step();
-    EXPECT_EQ(journal, (Journal{"old.Update", "old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable", "new.Start"}));
+    EXPECT_EQ(journal,
+              (Journal{"old.Update", "old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable", "new.Start"}));
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Next");
 }
 
