@@ -146,9 +146,9 @@ void Stats::ScanAround() {
 }
 
 void Stats::AbsorbInSphere(engine::Vec3 centre, float radius) {
-    // Destruction waits for the end of the step, so every hit stays valid during the scan; a
-    // hit on an object already marked for removal counts as gone.
-    const std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(centre, radius);
+    // Destruction waits for the end of the step, so every hit stays valid during the scan. The
+    // list is kept between frames to spare an allocation per scan.
+    engine::Physics::OverlapSphereNonAlloc(centre, radius, hits);
     for (engine::Collider* hit : hits) {
         if (!hit || !hit->IsAlive())
             continue;

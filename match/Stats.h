@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
+class Collider;
 class ParticleSystem;
 class TextMesh;
 class NavMeshAgent;
@@ -62,4 +64,5 @@ private:
     void ScoreForSwallow();
 
     float score = 0;
+    std::vector<engine::Collider*> hits;  // the scan's overlap results, reused
 };
