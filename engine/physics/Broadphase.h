@@ -9,7 +9,8 @@
 //
 // A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time, with the
 // exact oriented box where an item has one; beside the blocks each entry carries a copy of the
-// owner's payload. A query reads the cells it visits and nothing else.
+// owner's payload. A query reads the cells it visits and nothing else, and asks for all of
+// their memory up front so that the cache misses overlap.
 #pragma once
 
 #include "engine/physics/Aabb.h"
@@ -62,10 +63,14 @@ public:
     int Count() const { return liveCount; }
 
 private:
+    // Eight entries and their payloads side by side: a hit reads memory the test just touched.
+    struct Block {
+        BroadphaseLanes lanes;
+        Payload payload[kLanes]{};
+    };
     struct Slot {
-        std::vector<BroadphaseLanes> blocks;
-        std::vector<Payload> payload;  // by entry: block i / 8, lane i % 8
-        int count = 0;                 // entries, packed from lane 0 of block 0
+        std::vector<Block> blocks;  // entry i: block i / 8, lane i % 8
+        int count = 0;              // entries, packed from lane 0 of block 0
     };
     struct Item {
         Aabb bounds;
@@ -124,18 +129,29 @@ template <typename Test, typename Visit>
 void Broadphase<Payload>::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
     const std::int32_t qx0 = CellOf(region.min.x), qx1 = CellOf(region.max.x);
     const std::int32_t qz0 = CellOf(region.min.z), qz1 = CellOf(region.max.z);
+    // The cells' blocks lie apart in memory: ask for all of them before testing the first, so
+    // the cache misses overlap instead of queueing one after another.
+    for (std::int32_t z = qz0; z <= qz1; ++z)
+        for (std::int32_t x = qx0; x <= qx1; ++x) {
+            const Slot& slot = SlotAt(x, z);
+            const char* bytes = reinterpret_cast<const char*>(slot.blocks.data());
+            const size_t size = slot.blocks.size() * sizeof(Block);
+            for (size_t offset = 0; offset < size; offset += 64)
+                __builtin_prefetch(bytes + offset);
+        }
     for (std::int32_t z = qz0; z <= qz1; ++z) {
         for (std::int32_t x = qx0; x <= qx1; ++x) {
             const Slot& slot = SlotAt(x, z);
             for (int start = 0; start < slot.count; start += kLanes) {
-                const BroadphaseLanes& block = slot.blocks[static_cast<size_t>(start / kLanes)];
+                const Block& entries = slot.blocks[static_cast<size_t>(start / kLanes)];
+                const BroadphaseLanes& block = entries.lanes;
                 const int lanes = slot.count - start < kLanes ? slot.count - start : kLanes;
                 unsigned exact = 0;
                 unsigned mask = test(block, exact) & block.HomeMask(x, z, x == qx0, z == qz0) & ((1u << lanes) - 1u);
                 while (mask) {
                     const int lane = __builtin_ctz(mask);
                     visit(static_cast<int>(block.id[lane]), block.tag[lane], block.BoundsOf(lane),
-                          slot.payload[static_cast<size_t>(start + lane)], (exact >> lane & 1u) != 0);
+                          entries.payload[lane], (exact >> lane & 1u) != 0);
                     mask &= mask - 1;
                 }
             }
@@ -235,8 +251,9 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
                 for (std::int32_t x = x0; x <= x1; ++x, ++k) {
                     Slot& slot = SlotAt(x, z);
                     const std::int32_t i = item.entries[k];
-                    slot.blocks[static_cast<size_t>(i / kLanes)].Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
-                    slot.payload[static_cast<size_t>(i)] = payload;
+                    Block& block = slot.blocks[static_cast<size_t>(i / kLanes)];
+                    block.lanes.Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
+                    block.payload[i % kLanes] = payload;
                 }
             return;
         }
@@ -283,9 +300,9 @@ void Broadphase<Payload>::Place(int id) {
             item.entries.push_back(slot.count);
             if (slot.count % kLanes == 0)
                 slot.blocks.emplace_back();
-            slot.blocks[static_cast<size_t>(slot.count / kLanes)].Write(slot.count % kLanes, b, x0, z0, id, item.tag,
-                                                                        item.hasBox ? &item.box : nullptr);
-            slot.payload.push_back(item.payload);
+            Block& block = slot.blocks[static_cast<size_t>(slot.count / kLanes)];
+            block.lanes.Write(slot.count % kLanes, b, x0, z0, id, item.tag, item.hasBox ? &item.box : nullptr);
+            block.payload[slot.count % kLanes] = item.payload;
             ++slot.count;
         }
 }
@@ -306,18 +323,18 @@ void Broadphase<Payload>::Unplace(int id) {
         for (std::int32_t x = item.x0; x <= item.x1; ++x, ++k) {
             Slot& slot = SlotAt(x, z);
             const std::int32_t found = item.entries[k];
-            assert(found < slot.count && slot.blocks[static_cast<size_t>(found / kLanes)].id[found % kLanes] == id &&
+            assert(found < slot.count && slot.blocks[static_cast<size_t>(found / kLanes)].lanes.id[found % kLanes] == id &&
                    "broadphase entry not where its item says");
             // The last entry fills the gap, so the slot stays packed; its item learns where it went.
             const std::int32_t last = slot.count - 1;
             if (found != last) {
-                const BroadphaseLanes& from = slot.blocks[static_cast<size_t>(last / kLanes)];
-                Item& moved = items[static_cast<size_t>(from.id[last % kLanes])];
+                const Block& from = slot.blocks[static_cast<size_t>(last / kLanes)];
+                Item& moved = items[static_cast<size_t>(from.lanes.id[last % kLanes])];
                 moved.entries[moved.EntryOf(x, z)] = found;
-                slot.blocks[static_cast<size_t>(found / kLanes)].CopyLane(found % kLanes, from, last % kLanes);
-                slot.payload[static_cast<size_t>(found)] = slot.payload[static_cast<size_t>(last)];
+                Block& to = slot.blocks[static_cast<size_t>(found / kLanes)];
+                to.lanes.CopyLane(found % kLanes, from.lanes, last % kLanes);
+                to.payload[found % kLanes] = from.payload[last % kLanes];
             }
-            slot.payload.pop_back();
             --slot.count;
             if (slot.count % kLanes == 0)
                 slot.blocks.pop_back();

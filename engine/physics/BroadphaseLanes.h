@@ -18,16 +18,18 @@ namespace engine {
 struct BroadphaseLanes {
     static constexpr int kLanes = 8;
 
-    float minX[kLanes], maxX[kLanes], minY[kLanes], maxY[kLanes], minZ[kLanes], maxZ[kLanes];
-    std::int32_t firstX[kLanes], firstZ[kLanes];  // the item's first cell, for the once-only rule
-    std::int32_t id[kLanes];
-    std::uint32_t tag[kLanes];
+    // In the order a sphere query reads them: the exact box first, the bounds (needed only for
+    // entries without a box, and by box queries) last.
     // The exact box, where the entry has one (isBox -1): centre, axes (row-major, axis k's
     // component j at [k * 3 + j]) and half extents.
     float boxCentre[3][kLanes];
     float boxAxis[9][kLanes];
     float boxHalf[3][kLanes];
     std::int32_t isBox[kLanes];
+    std::int32_t firstX[kLanes], firstZ[kLanes];  // the item's first cell, for the once-only rule
+    std::uint32_t tag[kLanes];
+    std::int32_t id[kLanes];
+    float minX[kLanes], maxX[kLanes], minY[kLanes], maxY[kLanes], minZ[kLanes], maxZ[kLanes];
 
     void Write(int lane, const Aabb& bounds, std::int32_t cellX, std::int32_t cellZ, std::int32_t item,
                std::uint32_t itemTag, const OrientedBox* box);
@@ -172,10 +174,16 @@ inline unsigned BroadphaseLanes::OrientedSphereMask(Vec3 centre, float radius2) 
 #endif
 
 inline unsigned BroadphaseLanes::ExactLanes() const {
+#if defined(__SSE2__)
+    const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(isBox)));
+    const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(isBox + 4)));
+    return static_cast<unsigned>(_mm_movemask_ps(low)) | static_cast<unsigned>(_mm_movemask_ps(high)) << 4;
+#else
     unsigned bits = 0;
     for (int lane = 0; lane < kLanes; ++lane)
         bits |= static_cast<unsigned>(isBox[lane] != 0) << lane;
     return bits;
+#endif
 }
 
 }  // namespace engine
