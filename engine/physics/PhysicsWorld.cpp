@@ -8,8 +8,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -97,19 +103,44 @@ void PhysicsWorld::Refresh() {
     movedIds.clear();
 }
 
-void PhysicsWorld::SortBySerial() {
-    // Keys are serial << 32 | index. A few dozen sort fastest by insertion; more by radix over
-    // the serial bytes in use (the serials of a scene are small numbers).
-    if (found.size() <= 48) {
-        for (size_t i = 1; i < found.size(); ++i) {
-            const std::uint64_t key = found[i];
-            size_t j = i;
-            for (; j > 0 && found[j - 1] > key; --j)
-                found[j] = found[j - 1];
-            found[j] = key;
-        }
-        return;
+void PhysicsWorld::RankBySerial() {
+    // A hit's place is the number of hits with a smaller key: n² comparisons without a branch,
+    // four at a time, which for the few dozen hits of a query beats any sort that branches on
+    // its keys. Keys are serial << 6 | index: unique, and below 2^31 for the serials allowed here.
+    const size_t count = foundSerials.size();
+    assert(count <= kRankedHits && nextSerial < kRankedSerials && "too many hits or serials to rank");
+    std::int32_t keys[kRankedHits + 3];
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = static_cast<std::int32_t>(foundSerials[i] << 6 | static_cast<std::uint32_t>(i));
+    const size_t padded = (count + 3) & ~size_t{3};
+    for (size_t i = count; i < padded; ++i)
+        keys[i] = INT32_MAX;  // never smaller than a real key
+    sortedHits.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+#if defined(__SSE2__)
+        const __m128i key = _mm_set1_epi32(keys[i]);
+        __m128i smaller = _mm_setzero_si128();
+        for (size_t j = 0; j < padded; j += 4)
+            smaller = _mm_sub_epi32(smaller,
+                                    _mm_cmpgt_epi32(key, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + j))));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(1, 0, 3, 2)));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(2, 3, 0, 1)));
+        const auto rank = static_cast<size_t>(_mm_cvtsi128_si32(smaller));
+#else
+        size_t rank = 0;
+        for (size_t j = 0; j < count; ++j)
+            rank += keys[j] < keys[i] ? 1 : 0;
+#endif
+        sortedHits[rank] = foundHits[i];
     }
+}
+
+void PhysicsWorld::SortBySerial() {
+    // Keys are serial << 32 | index; radix over the serial bytes in use (the serials of a scene
+    // are small numbers).
+    found.clear();
+    for (size_t i = 0; i < foundSerials.size(); ++i)
+        found.push_back(std::uint64_t{foundSerials[i]} << 32 | static_cast<std::uint32_t>(i));
     sortScratch.resize(found.size());
     for (int shift = 32; shift < 64 && (std::uint64_t{nextSerial} >> (shift - 32)) != 0; shift += 8) {
         size_t counts[257] = {};
@@ -121,6 +152,9 @@ void PhysicsWorld::SortBySerial() {
             sortScratch[counts[key >> shift & 0xffu]++] = key;
         found.swap(sortScratch);
     }
+    sortedHits.resize(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        sortedHits[i] = foundHits[static_cast<size_t>(found[i] & 0xffffffffu)];
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
@@ -132,24 +166,28 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         return;
     }
     Refresh();
-    found.clear();
-    const bool everyLayer = mask.IsEverything();
+    foundSerials.clear();
     foundHits.clear();
     broadphase.QuerySphere(
         centre, radius, [&](int id, std::uint32_t serial, const Aabb&, Collider* collider, bool exact) {
             // Boxes were settled exactly by the grid; capsules are tested here.
             if (!exact && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
                 return;
-            found.push_back(std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(foundHits.size()));
+            foundSerials.push_back(serial);
             foundHits.push_back(collider);
         });
-    SortBySerial();
-    results.reserve(found.size());
-    for (const std::uint64_t key : found) {
-        Collider* collider = foundHits[static_cast<size_t>(key & 0xffffffffu)];
-        if (everyLayer || mask.Contains(collider->gameObject().layer))
-            results.push_back(collider);
+    if (foundHits.size() <= kRankedHits && nextSerial < kRankedSerials)
+        RankBySerial();
+    else
+        SortBySerial();
+    if (mask.IsEverything()) {
+        results.swap(sortedHits);
+        return;
     }
+    results.reserve(sortedHits.size());
+    for (Collider* collider : sortedHits)
+        if (mask.Contains(collider->gameObject().layer))
+            results.push_back(collider);
 }
 
 }  // namespace engine

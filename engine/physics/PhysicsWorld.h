@@ -58,7 +58,12 @@ private:
         Collider* collider = nullptr;
         bool moved = false;
     };
+    // Up to this many hits, while serials stay below the second bound, are put in order by
+    // RankBySerial; more by SortBySerial.
+    static constexpr size_t kRankedHits = 64;
+    static constexpr std::uint32_t kRankedSerials = 1u << 25;
     void SortBySerial();
+    void RankBySerial();
 
     std::vector<Proxy> proxies;      // by proxy id
     std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
@@ -66,8 +71,12 @@ private:
     std::vector<int> movedIds;
     Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
-    std::vector<std::uint64_t> found;  // scratch of OverlapSphere: serial << 32 | index in foundHits
+    // Scratch of OverlapSphere: each hit's serial and collider in the order the grid gave them,
+    // then the hits in serial order.
+    std::vector<std::uint32_t> foundSerials;
     std::vector<Collider*> foundHits;
+    std::vector<Collider*> sortedHits;
+    std::vector<std::uint64_t> found;  // serial << 32 | index in foundHits, for many hits
     std::vector<std::uint64_t> sortScratch;
 };
 
