@@ -8,8 +8,8 @@
 // first cell of its overlap with the query), so no visited-marks are needed.
 //
 // A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time, with the
-// exact oriented box where an item has one; beside the blocks each entry carries a copy of the
-// owner's payload. A query reads the cells it visits and nothing else, and asks for all of
+// exact oriented box where an item has one; each block also holds its entries' copies of the
+// owners' payloads, so a hit needs no second lookup. A query reads the cells it visits and nothing else, and asks for all of
 // their memory up front so that the cache misses overlap.
 #pragma once
 
