@@ -43,6 +43,8 @@ public:
     float startLifetime = 2;  // seconds, > 0
     float startSize = 0.5f;   // world units
     Vec4 startColor{1};       // one constant colour for new particles
+    float opacity = 1;        // [0, 1] share of the colours' alpha that is drawn, like a material's:
+                              // game code recolouring an effect through startColor keeps its look
     int maxParticles = 1000;
     float duration = 5;  // seconds of one loop; the playback position wraps when looping
     bool looping = true;

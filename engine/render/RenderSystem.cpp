@@ -197,7 +197,7 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
     for (const ParticleSystem* system : particleSystems)
         for (const Particle& particle : system->Particles()) {
             Vec4 color = particle.color;
-            color.a *= system->Fade(particle);
+            color.a *= system->opacity * system->Fade(particle);
             if (color.a <= 0.003f)
                 continue;
             frame.particles.push_back({system->WorldPosition(particle), system->WorldSize(particle), color});

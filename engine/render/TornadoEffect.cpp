@@ -40,7 +40,8 @@ TornadoParticles TornadoEffect::Build(GameObject& tornado, Vec4 color) {
     body.endSizeScale = 2.4f;
     body.emissionRate = 260;
     body.variation = 0.15f;
-    body.startColor = color;
+    body.startColor = {color.r, color.g, color.b, 1};
+    body.opacity = color.a;
     body.prewarm = true;
     out.body = &body;
 
@@ -58,7 +59,8 @@ TornadoParticles TornadoEffect::Build(GameObject& tornado, Vec4 color) {
     borders.endSizeScale = 2.2f;
     borders.emissionRate = 70;
     borders.variation = 0.3f;
-    borders.startColor = {color.r, color.g, color.b, color.a * 0.55f};
+    borders.startColor = {color.r, color.g, color.b, 1};
+    borders.opacity = color.a * 0.55f;
     borders.prewarm = true;
     out.borders = &borders;
 
@@ -74,7 +76,8 @@ TornadoParticles TornadoEffect::Build(GameObject& tornado, Vec4 color) {
     ground.endSizeScale = 2.0f;
     ground.emissionRate = 90;
     ground.variation = 0.3f;
-    ground.startColor = {0.62f, 0.55f, 0.45f, 0.35f};
+    ground.startColor = {0.62f, 0.55f, 0.45f, 1};
+    ground.opacity = 0.35f;
     ground.prewarm = true;
     out.ground = &ground;
     return out;

@@ -202,3 +202,20 @@ TEST(TornadoEffect, BuildsThreeSystemsInTheLayoutTheGameLooksUp) {
 }
 
 }  // namespace
+
+// The match recolours the player's tornado through startColor with a full alpha; the effect's
+// faintness lives in its opacity, so the funnel stays see-through and the props inside show.
+TEST(TornadoEffect, RecolouringWithAnOpaqueColourKeepsTheEffectsFaint) {
+    EngineFixture engine;
+    engine::TornadoParticles built;
+    engine.Load("Arena", [&](engine::Scene&) { built = engine::TornadoEffect::Build(GameObject::Create("Tornado")); });
+    for (ParticleSystem* effect : {built.body, built.borders, built.ground}) {
+        effect->startColor = {1, 0.5568f, 0, 1};
+        effect->Clear();
+        EXPECT_GT(effect->opacity, 0.f);
+        EXPECT_LE(effect->opacity, 0.6f);
+    }
+    engine.Step(10);
+    for (const auto& p : built.body->Particles())
+        EXPECT_EQ(p.color, engine::Vec4(1, 0.5568f, 0, 1)) << "new particles take the colour as it is";
+}
