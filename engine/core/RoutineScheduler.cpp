@@ -79,38 +79,35 @@ void RoutineScheduler::DestroyEntry(Entry& entry) {
     }
 }
 
-void RoutineScheduler::ResumeFrameRoutines() {
-    const long frame = Time::frameCount();
+template <typename IsDue>
+void RoutineScheduler::ResumeDue(IsDue isDue) {
+    // Each entry present when the phase begins is visited once: one that waits again in this
+    // phase, or starts in it, has its next turn in a later phase.
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = entries[i].get();
-        if (entry->dead)
-            continue;
-        const Routine::promise_type& promise = entry->handle.promise();
-        if (promise.wait == WaitKind::EndOfFrame || promise.waitingSince >= frame)
-            continue;
-        if (promise.wait == WaitKind::Seconds && Time::time() < promise.until)
-            continue;
-        if (promise.wait == WaitKind::RealSeconds && Time::realtimeSinceStartup() < promise.until)
-            continue;
-        Resume(*entry);
+        if (!entry->dead && isDue(entry->handle.promise()))
+            Resume(*entry);
     }
     RemoveFinished();
 }
 
+void RoutineScheduler::ResumeFrameRoutines() {
+    const long frame = Time::frameCount();
+    ResumeDue([frame](const Routine::promise_type& promise) {
+        switch (promise.wait) {
+            case WaitKind::EndOfFrame: return false;
+            case WaitKind::NextFrame: return promise.waitingSince < frame;
+            case WaitKind::Seconds: return promise.waitingSince < frame && Time::time() >= promise.until;
+            case WaitKind::RealSeconds:
+                return promise.waitingSince < frame && Time::realtimeSinceStartup() >= promise.until;
+        }
+        return false;
+    });
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
-    // Each entry is visited once: one that waits again here resumes at the next frame's end.
-    const size_t count = entries.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry* entry = entries[i].get();
-        if (entry->dead)
-            continue;
-        const Routine::promise_type& promise = entry->handle.promise();
-        if (promise.wait != WaitKind::EndOfFrame)
-            continue;
-        Resume(*entry);
-    }
-    RemoveFinished();
+    ResumeDue([](const Routine::promise_type& promise) { return promise.wait == WaitKind::EndOfFrame; });
 }
 
 void RoutineScheduler::RemoveFinished() {

@@ -35,6 +35,8 @@ public:
 
 private:
     using Entry = RoutineEntry;
+    template <typename IsDue>
+    void ResumeDue(IsDue isDue);
     void Resume(Entry& entry);
     void RemoveFinished();
     void DestroyEntry(Entry& entry);
