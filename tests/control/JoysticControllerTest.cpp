@@ -91,7 +91,12 @@ TEST_P(JoystickTest, APressCentresTheStickUnderTheFingerAndDragsMapToTheBackgrou
 }
 
 INSTANTIATE_TEST_SUITE_P(Pivots, JoystickTest,
-                         ::testing::Values(Vec2{1, 0}, Vec2{0.5f, 0.5f}, Vec2{0, 1}, Vec2{0.25f, 0.75f}));
+                         ::testing::Values(Vec2{1, 0}, Vec2{0.5f, 0.5f}, Vec2{0, 1}, Vec2{0.25f, 0.75f}),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             // Test names allow only letters, digits and underscores.
+                             return "Pivot" + std::to_string(static_cast<int>(info.param.x * 100)) + "_" +
+                                    std::to_string(static_cast<int>(info.param.y * 100));
+                         });
 
 TEST(Joystick, AReleaseZeroesTheStickAndANewPressStartsFromZero) {
     UiFixture ui;
