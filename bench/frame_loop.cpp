@@ -1,5 +1,6 @@
 // Cost of the frame loop itself: 10,000 components with a per-frame step and 1,000 running
 // routines, reported as nanoseconds per component per frame. The baseline later work is held to.
+#include "bench/BenchApplication.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -26,14 +27,6 @@ protected:
     void Update() override { angle += 1.f; }
 };
 
-engine::ApplicationOptions Headless() {
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.fixedDeltaTime = 1.f / 60.f;
-    options.seed = 1;
-    return options;
-}
-
 void BuildScene(int components, int routines) {
     for (int i = 0; i < components; ++i) {
         auto& spinner = engine::GameObject::Create("spinner").AddComponent<Spinner>();
@@ -45,10 +38,8 @@ void BuildScene(int components, int routines) {
 void FrameLoop(benchmark::State& state) {
     const int components = static_cast<int>(state.range(0));
     const int routines = static_cast<int>(state.range(1));
-    engine::Log::SetVerbose(false);
-    engine::Application application(Headless());
-    application.Scenes().RegisterScene("Bench", [](engine::Scene&) {});
-    application.Scenes().LoadSceneNow("Bench");
+    engine::Application application(bench::HeadlessOptions());
+    bench::LoadEmptyScene(application);
     BuildScene(components, routines);
     application.RunFrame();
     const auto begin = std::chrono::steady_clock::now();

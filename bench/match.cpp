@@ -2,6 +2,7 @@
 // tornadoes) and a heavy one (10,000 props, 50 tornadoes). Reports nanoseconds per frame and
 // the share of the frame taken by the absorption scans, the props' routines and navigation,
 // and the peak memory of the process.
+#include "bench/BenchApplication.h"
 #include "control/Autopilot.h"
 #include "control/PlayerController.h"
 #include "engine/core/Application.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-engine::ApplicationOptions Headless() {
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.fixedDeltaTime = 1.f / 60.f;
-    options.seed = 3;
-    return options;
-}
-
 double PeakMemoryMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -36,12 +29,11 @@ double PeakMemoryMegabytes() {
 void CityFrame(benchmark::State& state) {
     const int extraProps = static_cast<int>(state.range(0));
     const int bots = static_cast<int>(state.range(1));
-    engine::Log::SetVerbose(false);
     const auto data = std::filesystem::temp_directory_path() / "whirlwind-bench-data";
     std::filesystem::create_directories(data);
     engine::DataDirectory::SetOverride(data);
 
-    engine::Application application(Headless());
+    engine::Application application(bench::HeadlessOptions(3));
     engine::RenderSystem::SkipVisualsWithoutGpu(true);  // the simulation alone, as --headless runs
     application.Scenes().RegisterScene("City", [&](engine::Scene& scene) {
         scenes::BuildCity(scene, scenes::CityOptions{extraProps, bots});

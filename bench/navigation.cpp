@@ -1,6 +1,7 @@
 // Navigation costs: baking a 200×200 city with 300 buildings (Recast, cell 0.5), and one
 // DetourCrowd update per frame for 10 and 50 agents that keep walking to random destinations,
 // reported per agent. The summary compares the per-agent cost of the two crowds in this run.
+#include "bench/BenchApplication.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -125,13 +126,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetVerbose(false);
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.seed = 1;
-    engine::Application application(options);
-    application.Scenes().RegisterScene("Bench", [](engine::Scene&) {});
-    application.Scenes().LoadSceneNow("Bench");
+    engine::Application application(bench::HeadlessOptions());
+    bench::LoadEmptyScene(application);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

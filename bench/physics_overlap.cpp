@@ -3,6 +3,7 @@
 // own Physics::OverlapSphere) against a brute-force scan of every collider and against Bullet's
 // dynamic AABB tree (btDbvtBroadphase), all three over the same colliders in the same run.
 // Before timing, all three must give the same hits; the run aborts if they do not.
+#include "bench/BenchApplication.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -311,11 +312,7 @@ void PrintRatios(const RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetVerbose(false);
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.seed = 1;
-    engine::Application application(options);
+    engine::Application application(bench::HeadlessOptions());
     application.Scenes().RegisterScene("Bench", [](engine::Scene&) {});
 
     // Three repetitions by default, reported as their median.
