@@ -51,8 +51,9 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::OnParentChanged() {
     const Transform* parent = ownTransform.parent();
+    // A child lives in its parent's scene: it is unloaded (or kept) with it.
     if (parent && &parent->gameObject().scene() != ownerScene)
-        SceneManager::Get().DontDestroyOnLoad(ownTransform.root().gameObject());
+        SceneManager::Get().MoveToScene(*this, parent->gameObject().scene());
     RefreshActiveInHierarchy();
 }
 

@@ -180,14 +180,18 @@ void SceneManager::OnHierarchyDeactivated(GameObject& object) {
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
-    if (&object.scene() == persistentScene.get())
-        return;
     if (object.transform().parent()) {
         Log::Error("DontDestroyOnLoad: '{}' is not a root object", object.name);
         return;
     }
-    Scene& from = object.scene();
-    std::vector<GameObject*> tree{&object};
+    MoveToScene(object, *persistentScene);
+}
+
+void SceneManager::MoveToScene(GameObject& top, Scene& to) {
+    Scene& from = top.scene();
+    if (&from == &to)
+        return;
+    std::vector<GameObject*> tree{&top};
     for (size_t i = 0; i < tree.size(); ++i)
         for (int c = 0; c < tree[i]->transform().childCount(); ++c)
             tree.push_back(&tree[i]->transform().GetChild(c)->gameObject());
@@ -196,9 +200,9 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
                                [&](const auto& owned) { return owned.get() == moving; });
         if (it == from.objects.end())
             continue;
-        persistentScene->objects.push_back(std::move(*it));
+        to.objects.push_back(std::move(*it));
         from.objects.erase(it);
-        moving->ownerScene = persistentScene.get();
+        moving->ownerScene = &to;
     }
 }
 

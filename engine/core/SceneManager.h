@@ -48,6 +48,8 @@ public:
     Scene& PersistentScene() { return *persistentScene; }
     // Moves a root object (with its children) into the scene kept across loads.
     void DontDestroyOnLoad(GameObject& object);
+    // Moves an object and its descendants into another loaded scene (re-parenting across scenes).
+    void MoveToScene(GameObject& top, Scene& to);
 
     void Destroy(GameObject& object);
     void Destroy(Component& component);

@@ -37,6 +37,25 @@ TEST(SceneManager, LoadReplacesObjectsButKeepsThoseKeptAcrossLoads) {
     EXPECT_NE(GameObject::Find("shelf"), nullptr);
 }
 
+TEST(SceneManager, AChildMovesIntoItsNewParentsSceneAndGoesWithIt) {
+    EngineFixture engine;
+    Ref<GameObject> kept, keptChild, arena;
+    engine.Scenes().RegisterScene("Shop", [](engine::Scene&) {});
+    engine.Load("Menu", [&](engine::Scene&) {
+        kept = &GameObject::Create("saves");
+        keptChild = &GameObject::Create("saves child", &kept->transform());
+        arena = &GameObject::Create("arena");
+    });
+    engine::DontDestroyOnLoad(*kept);
+    keptChild->transform().SetParent(&arena->transform());
+    EXPECT_EQ(&keptChild->scene(), &engine.Scenes().ActiveScene());
+    engine.Scenes().LoadScene("Shop");
+    engine.Step();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(keptChild) << "it went with its new parent's scene";
+    EXPECT_FALSE(arena);
+}
+
 TEST(SceneManager, UnknownSceneLogsAnErrorAndChangesNothing) {
     EngineFixture engine;
     engine.Load("Menu", [](engine::Scene&) { GameObject::Create("title"); });
