@@ -3,8 +3,6 @@
 #include "control/EnemyTornadoController.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
 
 namespace {
 
@@ -24,17 +22,9 @@ void EnemyTornadoController::Update() {
 }
 
 void EnemyTornadoController::StopTornado() {
-    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
-        if (effect)
-            effect->time(kHiddenEffectTime);
-    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
-        if (effect)
-            effect->Clear();
-    if (playerNameText)
-        playerNameText->gameObject().SetActive(false);
-    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
-        if (effect)
-            effect->Stop();
+    EmptyEffects(kHiddenEffectTime, kHiddenEffectTime, kHiddenEffectTime);
+    ShowNameLabel(false);
+    StopEffects();
     resurrectTimer = timeToRessurect;
     isDead = true;
 }
@@ -48,7 +38,6 @@ void EnemyTornadoController::TickResurrect() {
 
 void EnemyTornadoController::Resurrect() {
     isDead = false;
-    if (playerNameText)
-        playerNameText->gameObject().SetActive(true);
+    ShowNameLabel(true);
     PlayEffects();
 }

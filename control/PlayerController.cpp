@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "hud/UIManager.h"
 #include "match/GameManager.h"
@@ -35,8 +34,7 @@ void PlayerController::Start() {
     if (!cam)
         cam = engine::Camera::main();
     playerName = Singleton<GameManager>::Instance().PlayerName();
-    if (playerNameText)
-        playerNameText->text = playerName;
+    SetNameText();
 }
 
 void PlayerController::UpdateSize() {
@@ -62,19 +60,9 @@ void PlayerController::UpdateSize() {
 void PlayerController::TimerDeath() {
     isDead = true;
     SetLabelVisible(dieTextTimer, true);
-    if (borderEffect)
-        borderEffect->time(kBorderDeathTime);
-    if (bodyEffect)
-        bodyEffect->time(kBodyDeathTime);
-    if (groundEffect)
-        groundEffect->time(kGroundDeathTime);
-    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
-        if (effect)
-            effect->Clear();
-    SetLabelVisible(playerNameText, false);
-    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
-        if (effect)
-            effect->Stop();
+    EmptyEffects(kBorderDeathTime, kBodyDeathTime, kGroundDeathTime);
+    ShowNameLabel(false);
+    StopEffects();
     timerRunning = true;
     timeLeft = deathTimer;
     ShowTimeLeft();
@@ -103,7 +91,7 @@ void PlayerController::StopTimer() {
     SetLabelVisible(dieTextTimer, false);
     isDead = false;
     timerRunning = false;
-    SetLabelVisible(playerNameText, true);
+    ShowNameLabel(true);
     Singleton<UIManager>::Instance().HidePanelDeath();
     PlayEffects();
 }

@@ -61,6 +61,29 @@ void Stats::PlayEffects() {
             effect->Play();
 }
 
+void Stats::EmptyEffects(float borderTime, float bodyTime, float groundTime) {
+    if (borderEffect)
+        borderEffect->time(borderTime);
+    if (bodyEffect)
+        bodyEffect->time(bodyTime);
+    if (groundEffect)
+        groundEffect->time(groundTime);
+    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
+        if (effect)
+            effect->Clear();
+}
+
+void Stats::StopEffects() {
+    for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
+        if (effect)
+            effect->Stop();
+}
+
+void Stats::ShowNameLabel(bool visible) {
+    if (playerNameText)
+        playerNameText->gameObject().SetActive(visible);
+}
+
 void Stats::Score(float value) {
     score = value;
     CheckLevelUp();

@@ -48,6 +48,11 @@ public:
     void SetNameText();
     virtual void UpdateSize();  // one level-up
     void PlayEffects();
+    // Hiding a swallowed tornado: playback positions past its particles' life, then no particles
+    // left; stopping them afterwards keeps them from emitting again.
+    void EmptyEffects(float borderTime, float bodyTime, float groundTime);
+    void StopEffects();
+    void ShowNameLabel(bool visible);
     engine::Routine ScanLoop();
 
 protected:

@@ -65,24 +65,28 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     SceneManager::Get().OnAttached(attached);
 }
 
-GameObject* GameObject::Find(std::string_view wanted) {
+namespace {
+
+// The first active object in any loaded scene that `matches`.
+template <typename Matches>
+GameObject* FindFirstActive(Matches matches) {
     GameObject* found = nullptr;
     SceneManager::Get().ForEachObject([&](GameObject& object) {
-        if (object.activeInTree && object.name == wanted)
+        if (object.activeInHierarchy() && matches(object))
             found = &object;
         return found == nullptr;
     });
     return found;
 }
 
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view wanted) {
+    return FindFirstActive([&](const GameObject& object) { return object.name == wanted; });
+}
+
 GameObject* GameObject::FindWithTag(std::string_view wanted) {
-    GameObject* found = nullptr;
-    SceneManager::Get().ForEachObject([&](GameObject& object) {
-        if (object.activeInTree && object.tag == wanted)
-            found = &object;
-        return found == nullptr;
-    });
-    return found;
+    return FindFirstActive([&](const GameObject& object) { return object.tag == wanted; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
