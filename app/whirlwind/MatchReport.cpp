@@ -1,4 +1,5 @@
-// The report: every tornado in ranked order, the stored match count, frames and seconds played.
+// The report: every tornado in ranked order with its absorbed props and swallowed tornadoes, how
+// often the player was swallowed and came back, the stored match count, frames and seconds played.
 #include "app/whirlwind/MatchReport.h"
 
 #include "control/PlayerController.h"
@@ -13,10 +14,27 @@
 #include <nlohmann/json.hpp>
 
 void MatchReport::Update() {
-    if (written || !Singleton<GameManager>::Instance().levelComplite)
+    if (written)
+        return;
+    WatchPlayer();
+    if (!Singleton<GameManager>::Instance().levelComplite)
         return;
     Write(true);
     engine::Application::Get().Quit(0);
+}
+
+void MatchReport::WatchPlayer() {
+    const PlayerController* player = Singleton<GameManager>::Instance().playerController.Get();
+    if (!player)
+        return;
+    if (player->isDead && !playerWasDead) {
+        ++playerDeaths;
+        if (firstPlayerDeathSeconds < 0)
+            firstPlayerDeathSeconds = engine::Time::time();
+    } else if (!player->isDead && playerWasDead) {
+        ++playerReturns;
+    }
+    playerWasDead = player->isDead;
 }
 
 void MatchReport::WriteIfPending() {
@@ -33,6 +51,7 @@ void MatchReport::Write(bool completed) {
         tornadoes.push_back({{"name", tornado->playerName},
                              {"countItems", tornado->countItems},
                              {"lvl", tornado->lvl},
+                             {"dieCount", tornado->GetDieCount()},
                              {"isPlayer", tornado->GetComponent<PlayerController>() != nullptr}});
     }
     const GameManager& manager = Singleton<GameManager>::Instance();
@@ -46,10 +65,15 @@ void MatchReport::Write(bool completed) {
         const engine::Vec3 position = manager.spawnPoint->position();
         spawn = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
     }
+    const nlohmann::json firstDeath =
+        firstPlayerDeathSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstPlayerDeathSeconds);
     const nlohmann::json report{{"completed", completed},
                                 {"spawnPoint", spawn},
                                 {"tornadoes", tornadoes},
                                 {"playerPosition", player},
+                                {"playerDeaths", playerDeaths},
+                                {"playerReturns", playerReturns},
+                                {"firstPlayerDeathSeconds", firstDeath},
                                 {"GameCount", SaveManager::GetKey("GameCount", 0)},
                                 {"frames", engine::Time::frameCount()},
                                 {"seconds", engine::Time::time()}};

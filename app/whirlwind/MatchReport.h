@@ -1,5 +1,6 @@
 // Writes the result of a match as JSON: at the end of the match (then the run ends), or, for a
-// run that stops earlier (--frames), when the run stops, marked as not completed.
+// run that stops earlier (--frames), when the run stops, marked as not completed. It also
+// watches the player's tornado frame by frame to count how often it was swallowed and came back.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,8 +18,13 @@ protected:
     void Update() override;
 
 private:
+    void WatchPlayer();
     void Write(bool completed);
 
     std::string file;
     bool written = false;
+    bool playerWasDead = false;
+    int playerDeaths = 0;
+    int playerReturns = 0;
+    float firstPlayerDeathSeconds = -1;  // game time the player was first seen swallowed; < 0: never
 };
