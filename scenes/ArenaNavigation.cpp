@@ -1,18 +1,19 @@
-// Navigation bake of the City from its plan: the ground is walkable; walls and the footprints
-// of houses, blocks and towers are not. Smaller props (buses and kiosks included) stay walkable
-// so that bots can reach and take them.
+// Navigation bake of an arena from its plan: the plan's walkable boxes are walkable; its
+// obstacles and the footprints of houses and everything bigger are not. Smaller props (buses,
+// kiosks and boats included) stay walkable so that bots can reach and take them.
 #include "scenes/ArenaNavigation.h"
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/ProceduralMeshes.h"
-#include "scenes/CityLayout.h"
+#include "scenes/ArenaPlan.h"
 #include "scenes/PropCatalog.h"
 
 namespace scenes {
 namespace {
 
 constexpr float kFirstObstacleLevel = 6;  // houses and up
-constexpr float kWallHeight = 5;
+
+}  // namespace
 
 engine::NavMeshBox FootprintOf(const PropPlacement& placement) {
     const PropType& type = TypeOf(placement.kind);
@@ -22,24 +23,20 @@ engine::NavMeshBox FootprintOf(const PropPlacement& placement) {
     return {centre, bounds.size() * type.scale, rotation};
 }
 
-}  // namespace
+engine::NavMeshBox ObstacleOf(const WallPiece& wall) {
+    return {wall.center + engine::Vec3(0, wall.size.y / 2, 0), wall.size};
+}
 
-void BakeArenaNavigation(const CityLayout& city) {
-    const float span = 2 * CityLayout::kHalfSize;
-    const std::vector<engine::NavMeshBox> walkable{{{0, -0.5f, 0}, {span, 1, span}}};
+void BakeArenaNavigation(const ArenaPlan& plan) {
     std::vector<engine::NavMeshBox> obstacles;
-    for (const PropPlacement& placement : city.props)
+    for (const PropPlacement& placement : plan.props)
         if (TypeOf(placement.kind).level >= kFirstObstacleLevel)
             obstacles.push_back(FootprintOf(placement));
-    const float half = CityLayout::kHalfSize;
-    for (const engine::Vec3& wall : {engine::Vec3(0, 0, half), engine::Vec3(0, 0, -half)})
-        obstacles.push_back({wall + engine::Vec3(0, kWallHeight / 2, 0), {span, kWallHeight, 1}});
-    for (const engine::Vec3& wall : {engine::Vec3(half, 0, 0), engine::Vec3(-half, 0, 0)})
-        obstacles.push_back({wall + engine::Vec3(0, kWallHeight / 2, 0), {1, kWallHeight, span}});
+    obstacles.insert(obstacles.end(), plan.obstacles.begin(), plan.obstacles.end());
     engine::NavMeshBuildSettings settings;
     settings.agentRadius = 0.6f;
     settings.cellSize = 0.5f;
-    engine::NavMesh::Bake(settings, walkable, obstacles);
+    engine::NavMesh::Bake(settings, plan.walkable, obstacles);
 }
 
 }  // namespace scenes

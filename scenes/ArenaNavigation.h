@@ -1,11 +1,21 @@
-// Bakes the navigation mesh of an arena from its ground, minus the footprints of its buildings
-// and walls, so that bots walk the streets and never through a house.
+// Bakes the navigation mesh of an arena from its plan: its walkable ground minus its obstacles
+// and the footprints of its buildings, so that bots walk the open ground and never through a
+// house or off a quay.
 #pragma once
+
+#include "engine/navigation/NavMeshBox.h"
 
 namespace scenes {
 
-struct CityLayout;
+struct ArenaPlan;
+struct PropPlacement;
+struct WallPiece;
 
-void BakeArenaNavigation(const CityLayout& city);
+void BakeArenaNavigation(const ArenaPlan& plan);
+
+// The box a prop's model fills where the plan places it.
+engine::NavMeshBox FootprintOf(const PropPlacement& placement);
+// The box a wall fills, for a plan's obstacles.
+engine::NavMeshBox ObstacleOf(const WallPiece& wall);
 
 }  // namespace scenes

@@ -3,28 +3,17 @@
 // and the edges are green.
 #include "scenes/CityLayout.h"
 
+#include "scenes/ArenaRandom.h"
+
 #include <cmath>
 #include <cstdint>
 
 namespace scenes {
 namespace {
 
-// A small fixed-seed generator: the plan must not depend on the match's random numbers.
-class PlanRandom {
-public:
-    explicit PlanRandom(std::uint64_t seed) : state(seed) {}
-    float Next01() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return static_cast<float>((z ^ (z >> 31)) >> 40) / static_cast<float>(1 << 24);
-    }
-    float Range(float min, float max) { return min + (max - min) * Next01(); }
-    int Pick(int count) { return static_cast<int>(Next01() * static_cast<float>(count)) % count; }
-
-private:
-    std::uint64_t state;
-};
+const engine::Vec4 kParkColour{0.38f, 0.62f, 0.3f, 1};
+constexpr float kWallHeight = 5;
+constexpr float kWallThickness = 2;
 
 enum class BlockStyle { Park, Residential, Downtown };
 
@@ -43,12 +32,12 @@ BlockStyle StyleOf(int bx, int bz) {
     return BlockStyle::Residential;
 }
 
-void Add(CityLayout& city, PropKind kind, float x, float z, float yaw) {
+void Add(ArenaPlan& city, PropKind kind, float x, float z, float yaw) {
     city.props.push_back({kind, {x, 0, z}, yaw});
 }
 
 // Street furniture along both sides of every road, and traffic on it.
-void FillStreets(CityLayout& city, PlanRandom& random) {
+void FillStreets(ArenaPlan& city, ArenaRandom& random) {
     const PropKind sidewalk[] = {PropKind::TrafficCone, PropKind::Hydrant, PropKind::Bin,  PropKind::Person,
                                  PropKind::Person,      PropKind::Bench,   PropKind::Bike, PropKind::Mailbox,
                                  PropKind::TrafficCone, PropKind::Person};
@@ -78,8 +67,9 @@ void FillStreets(CityLayout& city, PlanRandom& random) {
     }
 }
 
-void FillPark(CityLayout& city, PlanRandom& random, float cx, float cz) {
-    city.parks.push_back({cx, 0, cz});
+void FillPark(ArenaPlan& city, ArenaRandom& random, float cx, float cz) {
+    const float side = CityLayout::kBlockPitch - CityLayout::kRoadWidth;
+    city.flats.push_back({"Park", {cx, 0, cz}, {side, side}, kParkColour, 0.02f});
     for (int i = 0; i < 26; ++i)
         Add(city, PropKind::Tree, cx + random.Range(-15, 15), cz + random.Range(-15, 15), random.Range(0, 360));
     for (int i = 0; i < 14; ++i)
@@ -91,7 +81,7 @@ void FillPark(CityLayout& city, PlanRandom& random, float cx, float cz) {
     Add(city, PropKind::Kiosk, cx + random.Range(-6, 6), cz + random.Range(-6, 6), random.Range(0, 360));
 }
 
-void FillResidential(CityLayout& city, PlanRandom& random, float cx, float cz) {
+void FillResidential(ArenaPlan& city, ArenaRandom& random, float cx, float cz) {
     // Four houses per side around a yard with trees, parked cars and bins.
     for (int i = 0; i < 4; ++i) {
         const float along = -12 + 8 * static_cast<float>(i);
@@ -109,7 +99,7 @@ void FillResidential(CityLayout& city, PlanRandom& random, float cx, float cz) {
     Add(city, PropKind::Kiosk, cx + random.Range(-10, 10), cz, 0);
 }
 
-void FillDowntown(CityLayout& city, PlanRandom& random, float cx, float cz) {
+void FillDowntown(ArenaPlan& city, ArenaRandom& random, float cx, float cz) {
     Add(city, PropKind::Tower, cx - 8, cz - 8, 0);
     Add(city, PropKind::Block, cx + 8, cz - 8, 0);
     Add(city, PropKind::Block, cx - 8, cz + 8, 90);
@@ -121,15 +111,37 @@ void FillDowntown(CityLayout& city, PlanRandom& random, float cx, float cz) {
     Add(city, PropKind::Bus, cx + random.Range(-3, 3), cz - 15, 90);
 }
 
+// One square of ground, walls 5 high around it, and for the bots the ground minus a strip
+// along the walls' inner faces.
+void AddBounds(ArenaPlan& city) {
+    const float half = CityLayout::kHalfSize;
+    const float span = 2 * half + 2 * kWallThickness;
+    city.ground.push_back({{0, 0, 0}, {span, span}, {0.55f, 0.6f, 0.5f, 1}});
+    const float wallCentre = half + kWallThickness / 2;
+    const engine::Vec4 wallColour{0.62f, 0.58f, 0.54f, 1};
+    city.walls.push_back({{0, 0, wallCentre}, {span, kWallHeight, kWallThickness}, wallColour});
+    city.walls.push_back({{0, 0, -wallCentre}, {span, kWallHeight, kWallThickness}, wallColour});
+    city.walls.push_back({{wallCentre, 0, 0}, {kWallThickness, kWallHeight, span}, wallColour});
+    city.walls.push_back({{-wallCentre, 0, 0}, {kWallThickness, kWallHeight, span}, wallColour});
+
+    city.walkable.push_back({{0, -0.5f, 0}, {2 * half, 1, 2 * half}});
+    for (const float z : {half, -half})
+        city.obstacles.push_back({{0, kWallHeight / 2, z}, {2 * half, kWallHeight, 1}});
+    for (const float x : {half, -half})
+        city.obstacles.push_back({{x, kWallHeight / 2, 0}, {1, kWallHeight, 2 * half}});
+}
+
 }  // namespace
 
-CityLayout CityLayout::Generate(int extraProps) {
-    CityLayout city;
-    PlanRandom random(0xC17E5EEDULL);
+ArenaPlan CityLayout::Generate(int extraProps) {
+    ArenaPlan city;
+    AddBounds(city);
+    ArenaRandom random(0xC17E5EEDULL);
+    const engine::Vec4 asphalt{0.28f, 0.29f, 0.31f, 1};
     for (int line = 0; line < kLines; ++line) {
         const float c = LineAt(line);
-        city.roads.push_back({{c, 0, 0}, {kRoadWidth, 2 * kHalfSize}});
-        city.roads.push_back({{0, 0, c}, {2 * kHalfSize, kRoadWidth}});
+        city.flats.push_back({"Road", {c, 0, 0}, {kRoadWidth, 2 * kHalfSize}, asphalt, 0.01f});
+        city.flats.push_back({"Road", {0, 0, c}, {2 * kHalfSize, kRoadWidth}, asphalt, 0.01f});
     }
     for (int bx = 0; bx < kLines - 1; ++bx)
         for (int bz = 0; bz < kLines - 1; ++bz) {
