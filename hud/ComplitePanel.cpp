@@ -1,10 +1,13 @@
-// Results rows from the ranked tornado list.
+// Results rows from the ranked tornado list, and the replay of the location.
 #include "hud/ComplitePanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
+#include "menus/ConnectingServer.h"
 
 namespace {
 
@@ -23,6 +26,28 @@ void SetChildText(engine::Transform& row, const char* childName, const std::stri
 void ComplitePanel::Awake() {
     if (!singleton)
         singleton = this;
+}
+
+void ComplitePanel::Start() {
+    if (!continueButton) {
+        engine::Log::Error("the results panel has no continue button");
+        return;
+    }
+    continueButton->onClick.AddListener([panel = engine::Ref<ComplitePanel>(this)] {
+        if (panel)
+            panel->Continue();
+    });
+}
+
+void ComplitePanel::Continue() {
+    if (!connecting) {
+        engine::Log::Error("the results panel has no connection screen to continue with");
+        return;
+    }
+    // The connection screen stands outside this panel, so it stays on screen and running.
+    gameObject().SetActive(false);
+    connecting->gameObject().SetActive(true);
+    connecting->StartTimer(engine::SceneManager::Get().ActiveSceneName());
 }
 
 void ComplitePanel::SetLeader() {

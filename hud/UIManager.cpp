@@ -1,10 +1,14 @@
-// HUD read-outs, refreshed when the match reports a change (never polled).
+// HUD read-outs, refreshed when the match reports a change (never polled), and the HUD's buttons.
 #include "hud/UIManager.h"
 
 #include "control/PlayerController.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
+#include "match/Stats.h"
+#include "services/LocalizationBase.h"
 
 #include <fmt/format.h>
 
@@ -25,9 +29,20 @@ engine::GameObject* ParentObject(const engine::Ref<engine::Text>& text) {
     return &text->transform().parent()->gameObject();
 }
 
-// Translations arrive with the localization table; until then a key has no text.
-std::string Translate(const char* /*key*/) {
-    return {};
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    SetActive(object.Get(), active);
+}
+
+// A click handler that outlives nothing: the button may stay in the scene after the HUD goes.
+void OnClick(const engine::Ref<engine::Button>& button, UIManager& manager, void (UIManager::*handler)()) {
+    if (!button) {
+        engine::Log::Error("the HUD is missing a button for one of its handlers");
+        return;
+    }
+    button->onClick.AddListener([hud = engine::Ref<UIManager>(&manager), handler] {
+        if (hud)
+            (hud.Get()->*handler)();
+    });
 }
 
 }  // namespace
@@ -42,9 +57,14 @@ std::string UIManager::FormatScore(float score, float needScore) {
 
 void UIManager::Start() {
     UpdateDieCountText();
+    OnClick(menuButton, *this, &UIManager::OpenMenu);
+    OnClick(LvlPlusButton, *this, &UIManager::LvlPlus);
+    OnClick(glLeaderBoardButton, *this, &UIManager::OpenGlobalLeaderBoard);
+    OnClick(glLeaderBoardButtonClose, *this, &UIManager::CloseGlobalLeaderBoard);
     timerPanel = ParentObject(timerText);
     dieCountPanel = ParentObject(dieCountText);
     UpdateScore();
+    UpdateLvlPlusButton();
 }
 
 void UIManager::UpdateTimerText() {
@@ -60,14 +80,14 @@ void UIManager::UpdateScore() {
         return;
     const PlayerController& player = *manager.playerController;
     scoreText->text(player.lvl < manager.maxLvl ? FormatScore(player.Score(), player.getNeedScore())
-                                                : Translate("max"));
+                                                : LocalizationBase::GetTranslate("max"));
 }
 
 void UIManager::UpdateDieCountText() {
     const GameManager& manager = Singleton<GameManager>::Instance();
     if (!dieCountText || !manager.playerController)
         return;
-    dieCountText->text(Translate("DieCount") + std::to_string(manager.playerController->GetDieCount()));
+    dieCountText->text(LocalizationBase::GetTranslate("DieCount") + std::to_string(manager.playerController->GetDieCount()));
 }
 
 void UIManager::ShowPanelDeath() {
@@ -83,4 +103,50 @@ void UIManager::ComplitePanelShow() {
     SetActive(dieCountPanel.Get(), false);
     SetActive(ParentObject(scoreText), false);
     SetActive(complitePanel.Get(), true);
+}
+
+void UIManager::UpdateLvlPlusButton() {
+    const std::int32_t boosters = Singleton<GameManager>::Instance().AddLvlBoost();
+    if (LvlPlusButton)
+        LvlPlusButton->interactable(boosters > 0);
+    if (lvlAddCountText)
+        lvlAddCountText->text(std::to_string(boosters));
+}
+
+void UIManager::LvlPlus() {
+    GameManager& manager = Singleton<GameManager>::Instance();
+    if (manager.AddLvlBoost() < 1)
+        return;
+    const Stats* player = manager.player ? manager.player->gameObject().GetComponent<Stats>() : nullptr;
+    if (!player || !manager.playerController) {
+        engine::Log::Error("LvlPlus: the match has no player's tornado to level up");
+        return;
+    }
+    if (player->lvl >= manager.maxLvl)
+        return;
+    manager.AddLvlBoost(manager.AddLvlBoost() - 1);
+    manager.playerController->UpdateSize();
+    UpdateLvlPlusButton();
+}
+
+void UIManager::OpenGlobalLeaderBoard() {
+    if (!globbalLeaderBoard || globbalLeaderBoard->activeInHierarchy())
+        return;
+    SetActive(complitePanel, false);
+    SetActive(globbalLeaderBoard, true);
+    if (menuButton)
+        menuButton->gameObject().SetActive(false);
+}
+
+void UIManager::CloseGlobalLeaderBoard() {
+    if (!globbalLeaderBoard || !globbalLeaderBoard->activeInHierarchy())
+        return;
+    SetActive(complitePanel, true);
+    SetActive(globbalLeaderBoard, false);
+    if (menuButton)
+        menuButton->gameObject().SetActive(true);
+}
+
+void UIManager::OpenMenu() {
+    engine::SceneManager::Get().LoadScene("Menu");
 }

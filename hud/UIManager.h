@@ -1,5 +1,6 @@
-// The in-match screen: timer, the player's score and swallow count, the death panel, and the
-// swap to the results at the end of the match.
+// The in-match screen: timer, the player's score and swallow count, the level-up booster, the
+// death panel, the swap to the results at the end of the match, the global leaderboard over
+// the results, and the way back to the menu.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -13,8 +14,14 @@ class Button;
 class UIManager : public Singleton<UIManager> {
 public:
     engine::Ref<engine::GameObject> complitePanel;
+    engine::Ref<engine::Button> menuButton;
     engine::Ref<engine::Text> dieCountText;
     engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::Text> lvlAddCountText;
+    engine::Ref<engine::Button> LvlPlusButton;
+    engine::Ref<engine::GameObject> globbalLeaderBoard;
+    engine::Ref<engine::Button> glLeaderBoardButton;
+    engine::Ref<engine::Button> glLeaderBoardButtonClose;
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::GameObject> deathPanel;
     engine::Ref<engine::GameObject> timerPanel;     // parent of timerText, found at start
@@ -26,6 +33,13 @@ public:
     void ShowPanelDeath();
     void HidePanelDeath();
     void ComplitePanelShow();
+    void UpdateLvlPlusButton();
+
+    // Click handlers.
+    void LvlPlus();
+    void OpenGlobalLeaderBoard();
+    void CloseGlobalLeaderBoard();
+    void OpenMenu();
 
     // Texts formatted as the HUD shows them.
     static std::string FormatTimer(float minutes, float seconds);

@@ -15,6 +15,7 @@
 #include "engine/render/TornadoEffect.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "scenes/UiBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
@@ -48,7 +49,6 @@ using engine::Vec4;
 const Vec4 kPanel{0.09f, 0.11f, 0.16f, 0.82f};
 const Vec4 kAccent{1, 0.55f, 0.15f, 1};
 const Vec4 kBlue{0.25f, 0.55f, 0.95f, 1};
-const Vec4 kWhite{1, 1, 1, 1};
 
 // A knob that follows the pointer while dragged and adds up how far it went.
 class DragKnob : public engine::Component, public engine::IPointerDownHandler, public engine::IDragHandler {
@@ -269,44 +269,6 @@ void World() {
     lens.fieldOfView = 60;
     lens.farClipPlane = 200;
     lens.backgroundColor = {0.68f, 0.8f, 0.92f, 1};
-}
-
-RectTransform& Element(const char* name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 position = Vec2{0}) {
-    GameObject& object = GameObject::Create(name, &parent.transform());
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.Place(anchor, size, position);
-    return rect;
-}
-
-Image& AddImage(const char* name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 position, Sprite sprite,
-                Vec4 color) {
-    Image& image = Element(name, parent, anchor, size, position).gameObject().AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-Text& AddText(const char* name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 position, std::string_view content,
-              float fontSize, TextAlignment alignment = TextAlignment::MiddleCenter, Vec4 color = kWhite) {
-    Text& text = Element(name, parent, anchor, size, position).gameObject().AddComponent<Text>();
-    text.text(content);
-    text.fontSize = fontSize;
-    text.alignment = alignment;
-    text.color = color;
-    return text;
-}
-
-// A label filling its parent.
-Text& Label(RectTransform& parent, std::string_view content, float fontSize, Vec4 color = kWhite,
-            TextAlignment alignment = TextAlignment::MiddleCenter) {
-    GameObject& object = GameObject::Create("Label", &parent.transform());
-    object.AddComponent<RectTransform>().Stretch();
-    Text& text = object.AddComponent<Text>();
-    text.text(content);
-    text.fontSize = fontSize;
-    text.color = color;
-    text.alignment = alignment;
-    return text;
 }
 
 const char* LanguageLine() {

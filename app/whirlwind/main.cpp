@@ -1,10 +1,11 @@
 // The game's executable: parses the command line, sets up the engine and runs the first scene.
+#include "app/whirlwind/ArenaSession.h"
 #include "app/whirlwind/MatchReport.h"
-#include "control/Autopilot.h"
 #include "control/PlayerController.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -13,6 +14,7 @@
 #include "scenes/Scenes.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -82,12 +84,12 @@ bool StartRendering(engine::Application& application) {
 }
 
 struct GameFlags {
-    bool autoplay = false;
     std::string report;
+    SessionFlags session;
 
     void AddTo(engine::CommandLine& commandLine) {
         commandLine.AddFlag("--autoplay", "the autopilot plays the player's tornado through the joystick",
-                            [this] { autoplay = true; });
+                            [this] { session.autoplay = true; });
         commandLine.AddOption("--report", "FILE", "write the match result as JSON at the end of the match, then exit",
                               [this](std::string_view value) {
                                   if (value.empty())
@@ -95,21 +97,39 @@ struct GameFlags {
                                   report = std::string(value);
                                   return std::string();
                               });
+        commandLine.AddOption("--match-seconds", "S", "every match lasts S seconds (1 to 3600) instead of the arena's time",
+                              [this](std::string_view value) {
+                                  const std::string text(value);
+                                  char* end = nullptr;
+                                  const float seconds = std::strtof(text.c_str(), &end);
+                                  if (text.empty() || *end != '\0' || !(seconds >= 1 && seconds <= 3600))
+                                      return std::string("expected seconds from 1 to 3600");
+                                  session.matchSeconds = seconds;
+                                  return std::string();
+                              });
+        commandLine.AddOption("--ui-trace", "FILE",
+                              "append a JSON line to FILE whenever the screen's panels change (for tests)",
+                              [this](std::string_view value) {
+                                  if (value.empty())
+                                      return std::string("expected a file name");
+                                  session.uiTrace = std::string(value);
+                                  return std::string();
+                              });
     }
 };
 
-// The autopilot and the report join the arena once it is loaded.
+// The report joins the first arena; the session, kept across loads, brings the other flags to
+// every arena the run loads.
 bool InstallGameFlags(const GameFlags& flags) {
-    if (flags.autoplay) {
-        auto* player = engine::FindObjectOfType<PlayerController>();
-        if (!player) {
-            std::fprintf(stderr, "whirlwind: --autoplay needs an arena with a player's tornado\n");
-            return false;
-        }
-        player->gameObject().AddComponent<Autopilot>();
+    if (flags.session.autoplay && !engine::FindObjectOfType<PlayerController>()) {
+        std::fprintf(stderr, "whirlwind: --autoplay needs an arena with a player's tornado\n");
+        return false;
     }
     if (!flags.report.empty())
         engine::GameObject::Create("MatchReport").AddComponent<MatchReport>(flags.report);
+    auto& sessionObject = engine::GameObject::Create("ArenaSession");
+    engine::SceneManager::Get().DontDestroyOnLoad(sessionObject);
+    sessionObject.AddComponent<ArenaSession>(flags.session);
     return true;
 }
 

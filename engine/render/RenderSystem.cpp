@@ -4,6 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameData.h"
@@ -18,6 +21,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fmt/format.h>
 #include <unordered_map>
 
 namespace engine {
@@ -271,8 +276,22 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return true;
 }
 
+void RenderSystem::SaveScreenshotOnKey() {
+    if (!Input::GetKeyDown(Key::F12))
+        return;
+    const std::filesystem::path folder = DataDirectory::Get() / "screenshots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::Error("screenshot: cannot create {}: {}", folder.string(), error.message());
+        return;
+    }
+    SaveScreenshot((folder / fmt::format("whirlwind-{}.png", Time::frameCount())).string());
+}
+
 void RenderSystem::EndFrame() {
     ++framesRendered;
+    SaveScreenshotOnKey();
     const ApplicationOptions& options = Application::Get().Options();
     if (!options.screenshot.empty() && framesRendered == options.frames)
         if (!SaveScreenshot(options.screenshot))

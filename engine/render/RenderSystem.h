@@ -70,6 +70,8 @@ public:
 
     // Writes the last rendered frame as a PNG; false (with a log line) when it cannot.
     bool SaveScreenshot(const std::string& path);
+    // F12 saves the frame just drawn to the data directory's "screenshots" folder.
+    void SaveScreenshotOnKey();
 
     void Render() override;
     void EndFrame() override;

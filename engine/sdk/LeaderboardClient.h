@@ -25,6 +25,11 @@ public:
     void SetBackend(std::unique_ptr<LeaderboardBackend> backend);
     LeaderboardBackend* Backend() const { return backend.get(); }
 
+protected:
+    // Fetches the entries as the scene starts, so that everything that reads them later (the
+    // leaderboard rows at the end of a match) finds them there and not still on their way.
+    void Start() override { EnsureLoaded(); }
+
 private:
     void EnsureLoaded() const;
 

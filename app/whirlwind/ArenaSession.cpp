@@ -1,0 +1,82 @@
+// Per-arena flags and the screen trace.
+#include "app/whirlwind/ArenaSession.h"
+
+#include "control/Autopilot.h"
+#include "control/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "match/GameManager.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The screen's panels by their object names in the arenas.
+constexpr const char* kPanels[] = {"TimerPanel",        "DeathPanel",     "ComplitePanel",
+                                   "GlobalLeaderBoard", "LocationsPanel", "ConnectingServer"};
+
+// A button's centre in window pixels from the top-left, as a pointer would reach it.
+nlohmann::json ScreenCentre(const engine::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    const engine::Vec2 centre = (engine::Vec2(corners[0]) + engine::Vec2(corners[2])) * 0.5f;
+    const engine::Vec2 screen = engine::UiSystem::ScreenSize();
+    return {static_cast<int>(centre.x), static_cast<int>(screen.y - centre.y)};
+}
+
+}  // namespace
+
+void ArenaSession::FindNewArena() {
+    auto* manager = engine::FindObjectOfType<GameManager>();
+    if (manager && manager != arena.Get()) {
+        arena = manager;
+        OnArenaLoaded(*manager);
+    }
+}
+
+void ArenaSession::Update() {
+    FindNewArena();
+    if (!flags.uiTrace.empty())
+        TraceUi();
+}
+
+void ArenaSession::OnArenaLoaded(GameManager& manager) {
+    ++arenasLoaded;
+    if (flags.matchSeconds > 0) {
+        manager.timerMinuts = std::floor(flags.matchSeconds / 60);
+        manager.timerSeconds = flags.matchSeconds - manager.timerMinuts * 60;
+    }
+    if (flags.autoplay && manager.playerController && !manager.playerController->GetComponent<Autopilot>())
+        manager.playerController->gameObject().AddComponent<Autopilot>();
+}
+
+void ArenaSession::TraceUi() {
+    nlohmann::json state;
+    state["scene"] = engine::SceneManager::Get().ActiveSceneName();
+    state["arenasLoaded"] = arenasLoaded;
+    nlohmann::json panels = nlohmann::json::object();
+    for (const char* name : kPanels)
+        panels[name] = engine::GameObject::Find(name) != nullptr;
+    state["panels"] = panels;
+    nlohmann::json buttons = nlohmann::json::object();
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+        if (button->IsInteractable())
+            if (auto* rect = button->GetComponent<engine::RectTransform>())
+                buttons[button->gameObject().name] = ScreenCentre(*rect);
+    state["buttons"] = buttons;
+    const std::string text = state.dump();
+    if (text == lastTrace)
+        return;
+    lastTrace = text;
+    state["frame"] = engine::Time::frameCount();
+    std::ofstream out(flags.uiTrace, std::ios::app);
+    out << state.dump() << '\n';
+    if (!out)
+        engine::Log::Error("cannot append to the screen trace {}", flags.uiTrace);
+}
