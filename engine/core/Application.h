@@ -45,6 +45,8 @@ public:
 
     SceneManager& Scenes() { return scenes; }
     const ApplicationOptions& Options() const { return options; }
+    // For what may change while running, such as the language a test plays in.
+    ApplicationOptions& Options() { return options; }
 
     FrameSystem& AddSystem(std::unique_ptr<FrameSystem> system);
     template <typename T>

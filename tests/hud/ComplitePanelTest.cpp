@@ -4,10 +4,13 @@
 #include "control/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hud/ComplitePanel.h"
 #include "hud/UIManager.h"
 #include "match/GameManager.h"
+#include "menus/ConnectingServer.h"
 #include "scenes/TornadoFactory.h"
 #include "support/ArenaFixture.h"
 
@@ -60,6 +63,59 @@ TEST(ResultRows, APanelWithoutRowsLogsOneErrorAndTheMatchStillEnds) {
     EXPECT_TRUE(arena.manager().levelComplite);
     EXPECT_EQ(log.CountErrors(), 1);
     EXPECT_EQ(arena.StoredInt("GameCount", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultRows, ThreeTornadoesFillTheFirstThreeRowsInRankedOrderAndLeaveTheRestAlone) {
+    ArenaFixture arena(EndsAtOnce());
+    arena.StoreText("PlayerNamer", "Me");
+    EnemyTornadoController* first = nullptr;
+    EnemyTornadoController* second = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        first = &a.AddBot("First", {40, 0, 0});
+        second = &a.AddBot("Second", {80, 0, 0});
+    });
+    arena.player().countItems = 12;
+    first->countItems = 30;
+    second->countItems = 7;
+    // One row more than there are tornadoes.
+    engine::Transform* rows = &arena.ui().complitePanel->GetComponent<ComplitePanel>()->parentPlayerStats->transform();
+    ASSERT_EQ(rows->childCount(), 3);
+    auto& spare = engine::GameObject::Create("Spare", rows);
+    for (const char* child : {"PlayerName", "Lvl"})
+        engine::GameObject::Create(child, &spare.transform()).AddComponent<engine::Text>().text("untouched");
+    arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+    ASSERT_TRUE(arena.manager().levelComplite);
+    const char* counts[] = {"30", "12", "7"};
+    const std::string names[] = {first->playerName, "Me", second->playerName};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(RowText(i, "Lvl"), counts[i]) << i;
+        EXPECT_EQ(RowText(i, "PlayerName"), names[i]) << i;
+    }
+    EXPECT_EQ(RowText(3, "PlayerName"), "untouched");
+    EXPECT_EQ(RowText(3, "Lvl"), "untouched");
+}
+
+TEST(ResultsContinue, HidesTheResultsAndReplaysTheSameLocationThroughTheConnectionScreen) {
+    ArenaFixture arena(EndsAtOnce());
+    arena.Load();
+    arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+    arena.Step();  // the panel shown at the end of the match starts in the next frame
+    ComplitePanel& results = *ComplitePanel::singleton;
+    ASSERT_TRUE(results.connecting);
+    const std::string scene = arena.engine().Scenes().ActiveSceneName();
+    results.continueButton->onClick.Invoke();
+    EXPECT_FALSE(results.gameObject().activeSelf());
+    EXPECT_TRUE(results.connecting->gameObject().activeInHierarchy()) << "the screen stands outside the results";
+    EXPECT_EQ(results.connecting->sceneName, scene);
+    const engine::Ref<GameManager> before = &arena.manager();
+    arena.StepUntil([&] { return !before; }, 400);
+    EXPECT_FALSE(before) << "the location was loaded again";
+    EXPECT_EQ(arena.engine().Scenes().ActiveSceneName(), scene);
+    EXPECT_FALSE(arena.manager().levelComplite) << "a new match runs";
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "control/EnemyTornadoController.h"
 #include "control/PlayerController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hud/UIManager.h"
 #include "match/GameManager.h"
+#include "services/LocalizationBase.h"
 #include "support/ArenaFixture.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +88,7 @@ TEST(HudScore, AtTheMaximumLevelTheScoreIsNoLongerShown) {
 
 TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
     ArenaFixture arena;
+    arena.engine().App().Options().lang = "other";  // no translation: the number alone
     EnemyTornadoController* small = nullptr;
     EnemyTornadoController* big = nullptr;
     EnemyTornadoController* smaller = nullptr;
@@ -109,3 +114,126 @@ TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
 }
 
 }  // namespace
+
+TEST(HudTexts, TheSwallowCountFollowsItsLabelAndTheMaximumLevelReadsMax) {
+    struct Case {
+        const char* lang;
+        const char* swallowed;
+        const char* atMax;
+    };
+    const Case cases[] = {{"en", "Swallowed: 0", "Max level"}, {"ru", "Поглощено: 0", "Макс. уровень"}, {"other", "0", ""}};
+    for (const Case& c : cases) {
+        ArenaOptions options;
+        options.maxLvl = 2;
+        ArenaFixture arena(options);
+        arena.engine().App().Options().lang = c.lang;
+        arena.Load();
+        EXPECT_EQ(arena.ui().dieCountText->text(), c.swallowed) << c.lang;
+        arena.player().Score(30);
+        EXPECT_EQ(arena.ui().scoreText->text(), c.atMax) << c.lang;
+    }
+}
+
+TEST(HudTexts, AnEmptyLabelLeavesTheNumberAlone) {
+    ArenaFixture arena;
+    arena.engine().App().Options().lang = "en";
+    arena.Load();
+    LocalizationBase::instance->elements = {{"DieCount", "", ""}};
+    arena.ui().UpdateDieCountText();
+    EXPECT_EQ(arena.ui().dieCountText->text(), "0");
+}
+
+TEST(HudBooster, SpendsOneBoosterForOneLevelWhileBelowTheMaximum) {
+    struct Case {
+        const char* what;
+        int boosters;
+        int lvl;
+        int boostersAfter;
+        int lvlAfter;
+        bool interactableAfter;
+    };
+    const Case cases[] = {
+        {"one left", 1, 1, 0, 2, false},
+        {"several left", 3, 4, 2, 5, true},
+        {"none left", 0, 1, 0, 1, false},
+        {"at the maximum level", 2, 8, 2, 8, true},
+        {"above the maximum level", 2, 9, 2, 9, true},
+    };
+    for (const Case& c : cases) {
+        ArenaFixture arena;
+        arena.StoreInt("LvlBoost", c.boosters);
+        arena.Load([&](ArenaFixture& a) { a.player().lvl = c.lvl; });
+        UIManager& ui = arena.ui();
+        EXPECT_EQ(ui.LvlPlusButton->interactable(), c.boosters > 0) << c.what;
+        EXPECT_EQ(ui.lvlAddCountText->text(), std::to_string(c.boosters)) << c.what;
+        ui.LvlPlusButton->onClick.Invoke();
+        EXPECT_EQ(arena.manager().AddLvlBoost(), c.boostersAfter) << c.what;
+        EXPECT_EQ(arena.StoredInt("LvlBoost", -1), c.boostersAfter) << c.what << ": the count is stored at once";
+        EXPECT_EQ(arena.player().lvl, c.lvlAfter) << c.what;
+        EXPECT_EQ(ui.LvlPlusButton->interactable(), c.interactableAfter) << c.what;
+        EXPECT_EQ(ui.lvlAddCountText->text(), std::to_string(c.boostersAfter)) << c.what;
+    }
+}
+
+TEST(HudBooster, ALevelBoughtMovesTheCameraBackAndRewritesTheScore) {
+    ArenaFixture arena;
+    arena.StoreInt("LvlBoost", 1);
+    arena.Load();
+    const float scale = arena.player().transform().localScale().y;
+    arena.ui().LvlPlus();
+    EXPECT_EQ(arena.player().lvl, 2);
+    EXPECT_GT(arena.player().transform().localScale().y, scale);
+    EXPECT_EQ(arena.ui().scoreText->text(), "0/240") << "needed 30 × scoreMultiplyCoef 8";
+}
+
+TEST(HudLeaderboard, OpensOverTheResultsAndClosesBackOnlyFromTheRightState) {
+    ArenaFixture arena;
+    arena.Load();
+    UIManager& ui = arena.ui();
+    ui.ComplitePanelShow();
+    ASSERT_TRUE(ui.complitePanel->activeInHierarchy());
+    ASSERT_FALSE(ui.globbalLeaderBoard->activeInHierarchy());
+
+    ui.CloseGlobalLeaderBoard();  // already closed: nothing changes
+    EXPECT_TRUE(ui.complitePanel->activeInHierarchy());
+    EXPECT_TRUE(ui.menuButton->gameObject().activeSelf());
+
+    ui.glLeaderBoardButton->onClick.Invoke();
+    EXPECT_FALSE(ui.complitePanel->activeInHierarchy());
+    EXPECT_TRUE(ui.globbalLeaderBoard->activeInHierarchy());
+    EXPECT_FALSE(ui.menuButton->gameObject().activeSelf());
+
+    ui.complitePanel->SetActive(true);  // a second open while open changes nothing
+    ui.OpenGlobalLeaderBoard();
+    EXPECT_TRUE(ui.complitePanel->activeInHierarchy());
+    ui.complitePanel->SetActive(false);
+
+    ui.glLeaderBoardButtonClose->onClick.Invoke();
+    EXPECT_TRUE(ui.complitePanel->activeInHierarchy());
+    EXPECT_FALSE(ui.globbalLeaderBoard->activeInHierarchy());
+    EXPECT_TRUE(ui.menuButton->gameObject().activeSelf());
+}
+
+TEST(HudResults, TheReadOutsAndTheBoosterGiveWayToTheResults) {
+    ArenaFixture arena;
+    arena.Load();
+    UIManager& ui = arena.ui();
+    ui.ComplitePanelShow();
+    EXPECT_FALSE(ui.timerText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(ui.scoreText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(ui.dieCountText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(ui.LvlPlusButton->gameObject().activeInHierarchy()) << "the booster sits with the score";
+    EXPECT_TRUE(ui.complitePanel->activeInHierarchy());
+    EXPECT_TRUE(ui.menuButton->gameObject().activeInHierarchy());
+}
+
+TEST(HudMenu, TheMenuButtonLoadsTheMenu) {
+    ArenaFixture arena;
+    bool menuBuilt = false;
+    arena.engine().Scenes().RegisterScene("Menu", [&](engine::Scene&) { menuBuilt = true; });
+    arena.Load();
+    arena.ui().menuButton->onClick.Invoke();
+    arena.Step();
+    EXPECT_TRUE(menuBuilt);
+    EXPECT_EQ(arena.engine().Scenes().ActiveSceneName(), "Menu");
+}
