@@ -224,6 +224,34 @@ TEST(BotRetarget, ACaughtOrTooBigTargetIsReplacedAtOnceAndAgainATenthOfASecondLa
     }
 }
 
+TEST(BotRetarget, LosingTheNextTargetCancelsTheWaitOfTheFirstLoss) {
+    ArenaFixture arena(PlayerAt(kFarAway));
+    EnemyTornadoController* bot = nullptr;
+    EnemyDestroyer* first = nullptr;
+    EnemyDestroyer* second = nullptr;
+    EnemyDestroyer* listed = nullptr;
+    EnemyDestroyer* next = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        bot = &a.AddBot("Hunter", {0, 0, 0}, 2);
+        first = &a.AddProp(3, {0, 0, 30});  // both too big for the bot
+        second = &a.AddProp(3, {0, 0, -30});
+        listed = &a.AddProp(1, {-30, 0, 30});
+        next = &a.AddProp(1, {30, 0, -30});
+    });
+    BakeGround();
+    SetPropList(arena, {listed});
+    bot->SetTarget(&first->gameObject());
+    arena.Step(3);  // the first wait starts in the first of these frames
+    bot->SetTarget(&second->gameObject());
+    arena.Step();  // 0.06 s after the first loss: a second wait replaces the first
+    ASSERT_FALSE(bot->target);
+    bot->SetTarget(&next->gameObject());
+    arena.Step(3);  // 0.12 s after the first loss
+    EXPECT_EQ(bot->target.Get(), &next->gameObject()) << "the first wait was cancelled";
+    arena.Step(4);  // 0.14 s after the second
+    EXPECT_FALSE(bot->target);
+}
+
 // --- Colour ---------------------------------------------------------------------------------
 
 // A seed whose first draw from 0 to 99 is r, for every r wanted.
@@ -339,7 +367,7 @@ TEST(BotAfterMatch, ABotOnItsWayArrivesAndASwallowedOneStillComesBack) {
     ArenaFixture arena(options);
     EnemyTornadoController* bot = nullptr;
     EnemyTornadoController* ghost = nullptr;
-    EnemyDestroyer* prop = nullptr;
+    engine::Ref<EnemyDestroyer> prop;  // a bot that went on deciding would absorb it
     arena.Load([&](ArenaFixture& a) {
         bot = &a.AddBot("Bot", {0, 0, 0});
         ghost = &a.AddBot("Ghost", {-40, 0, 0});
@@ -357,6 +385,7 @@ TEST(BotAfterMatch, ABotOnItsWayArrivesAndASwallowedOneStillComesBack) {
     ghost->StopTornado();
     arena.StepUntil([&] { return !bot->agent->hasPath(); }, 1000);
     EXPECT_LT(FlatDistance(bot->transform().position(), {0, 0, 30}), 1.f);
+    ASSERT_TRUE(prop);
     EXPECT_FALSE(prop->isAround);
     EXPECT_FALSE(ghost->isDead);
 }
