@@ -1,85 +1,112 @@
-// A uniform grid over the ground plane (x, z) that answers "which boxes overlap this region"
-// in time proportional to what is near the region. Huge items go to a short side list
-// instead of filling hundreds of cells.
+// A uniform grid over the ground plane (x, z) that answers "which items overlap this region"
+// or "touch this sphere" in time proportional to what is near the region. Huge items go to a
+// short side list instead of filling hundreds of cells.
 //
 // The grid wraps: cell (x, z) lives in slot (x mod 128, z mod 128), so it needs no world
-// bounds and never rebuilds. Items far apart that share a slot are told apart by their AABB.
-// An item spanning several cells is stored in each and reported from one of them only (the
-// first cell of its overlap with the query), so no visited-marks are needed.
+// bounds and never rebuilds. Items far apart that share a slot are told apart by their exact
+// shapes (a world wider than the grid only costs candidates). An item spanning several cells
+// is stored in each and reported from one of them only (the first cell of its overlap with the
+// query), so no visited-marks are needed.
 //
-// A slot keeps its items in blocks of eight (BroadphaseLanes), tested eight at a time, with the
-// exact oriented box where an item has one; each block also holds its entries' copies of the
-// owners' payloads, so a hit needs no second lookup. A query reads the cells it visits and nothing else, and asks for all of
-// their memory up front so that the cache misses overlap.
+// Entries live in blocks of eight drawn from one pool, a slot listing its blocks. A block is
+// one cache line of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
+// its id and tag (8 bytes) and its exact box (BroadphaseBox, one cache line). A sphere query
+// runs in two passes without branching on the data: it scans the bounds of its cells and packs
+// the indices of the entries it meets, then tests those entries' exact boxes and packs the hits.
 #pragma once
 
 #include "engine/physics/Aabb.h"
+#include "engine/physics/BroadphaseBox.h"
 #include "engine/physics/BroadphaseLanes.h"
+#include "engine/physics/OrientedBox.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
+
+// What a sphere query hands back per item: the owner's payload and tag, and the item's id with
+// kNoBox set when the item has no exact box and the caller must decide. The grid keeps one
+// beside each entry, so a hit is a copy of memory the query has just read.
+template <typename Payload>
+struct BroadphaseHit {
+    static constexpr std::uint32_t kNoBox = 1u << 31;
+    static constexpr std::uint32_t kIdMask = kNoBox - 1;
+
+    Payload payload{};
+    std::uint32_t tag = 0;
+    std::uint32_t word = 0;
+
+    int Id() const { return static_cast<int>(word & kIdMask); }
+    bool Exact() const { return (word & kNoBox) == 0; }
+};
 
 template <typename Payload>
 class Broadphase {
 public:
     static constexpr int kGridSlots = 128;  // per side, a power of two
     static constexpr int kLanes = BroadphaseLanes::kLanes;
+    using Hit = BroadphaseHit<Payload>;
+    static constexpr int kMaxId = static_cast<int>(Hit::kIdMask);
 
     // cellSize: world units, > 0. Items spanning more than oversizeCells cells along x or z
     // go to the side list ([Limit: 1 .. kGridSlots / 4]).
     explicit Broadphase(float cellSize = 4.f, int oversizeCells = 16)
         : cellSize(cellSize),
           inverseCellSize(1.f / cellSize),
+          stepsPerUnit(static_cast<double>(BroadphaseLanes::kSteps) / cellSize),
           oversizeCells(oversizeCells),
           slots(static_cast<size_t>(kGridSlots) * kGridSlots) {
         assert(cellSize > 0 && "cell size must be positive");
         assert(oversizeCells >= 1 && oversizeCells <= kGridSlots / 4 && "oversize limit out of range");
     }
 
-    // id >= 0, not yet inserted; `tag` and `payload` are the owner's, handed back with each hit.
-    // With `box`, sphere queries test that exact box instead of the bounds.
+    // 0 <= id <= kMaxId, not yet inserted; `tag` and `payload` are the owner's, handed back
+    // with each hit. With `box`, sphere queries test that exact box instead of the bounds.
     void Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload,
                 const OrientedBox* box = nullptr);
     void Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box = nullptr);  // id inserted
     void Remove(int id);                                                                              // id inserted
     bool Has(int id) const { return id >= 0 && id < static_cast<int>(items.size()) && items[id].live; }
     const Aabb& Bounds(int id) const { return items[static_cast<size_t>(id)].bounds; }
+    const Payload& PayloadOf(int id) const { return owners[static_cast<size_t>(id)].payload; }
 
-    // Calls visit(id, tag, bounds, payload, exact) once for every item whose AABB overlaps
+    // Calls visit(id, tag, bounds, payload, exact) once for every item whose bounds overlap
     // `region` (touching counts); `exact` is false.
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // The same for every item that touches the sphere: items with a box are tested exactly
-    // (`exact` true: it touches); the others by their AABB (`exact` false: the caller decides).
-    template <typename Visit>
-    void QuerySphere(Vec3 centre, float radius, Visit&& visit) const;
+    // Puts in hits[0, returned count) every item that touches the sphere, each once, in no
+    // particular order: items with a box tested exactly, the others by their bounds
+    // (hit.Exact() false: the caller decides). `hits` only grows (its size is room, not the
+    // count), so a caller that keeps it pays no clearing per query.
+    size_t QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits) const;
 
     float CellSize() const { return cellSize; }
     int OversizeCount() const { return static_cast<int>(oversize.size()); }
     int Count() const { return liveCount; }
 
 private:
-    // Eight entries and their payloads side by side: a hit reads memory the test just touched.
-    struct Block {
-        BroadphaseLanes lanes;
-        Payload payload[kLanes]{};
-    };
     struct Slot {
-        std::vector<Block> blocks;  // entry i: block i / 8, lane i % 8
-        int count = 0;              // entries, packed from lane 0 of block 0
+        std::vector<std::uint32_t> blocks;  // pool indices; entry i: block i / 8, lane i % 8
+        int count = 0;                      // entries, packed from lane 0 of the first block
+    };
+    struct Owner {
+        Payload payload{};
+        std::uint32_t tag = 0;
     };
     struct Item {
         Aabb bounds;
-        Payload payload{};
         OrientedBox box;
         bool hasBox = false;
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
-        std::uint32_t tag = 0;
         bool live = false;
         // Where its entry sits in each covered cell's slot, row by row: moves and removals go
         // straight to it instead of searching crowded slots.
@@ -93,10 +120,55 @@ private:
         }
     };
 
+    // Widening that keeps every coarse test a superset of the exact one, whatever their
+    // rounding: items' bounds grow by 2^-16 of their farthest coordinate, a sphere's reach by
+    // 2^-16 of its radius and of its centre's farthest coordinate, and the lanes' steps round
+    // outwards, with one step more on the query's side.
+    static constexpr float kSlack = 1.f / 65536;
+    static Aabb Coarse(const Aabb& b) {
+        const Vec3 far = glm::max(glm::abs(b.min), glm::abs(b.max));
+        return b.Expanded(std::max(far.x, std::max(far.y, far.z)) * kSlack);
+    }
+    static float SphereReach(Vec3 centre, float radius) {
+        const float far = std::max(std::abs(centre.x), std::max(std::abs(centre.y), std::abs(centre.z)));
+        return radius * (1 + kSlack) + far * kSlack;
+    }
+    static std::int16_t Clamp16(double steps) {
+        return static_cast<std::int16_t>(steps < -32768.0 ? -32768.0 : (steps > 32767.0 ? 32767.0 : steps));
+    }
+    static int Clamp16(std::int64_t steps) {
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(steps, -32768), 32767));
+    }
+    // A coordinate in the frame of cell `cell` (along the same axis), in lane steps.
+    double Steps(float coordinate, std::int32_t cell) const {
+        return (static_cast<double>(coordinate) - static_cast<double>(cell) * cellSize) * stepsPerUnit;
+    }
+    // The query's span over one axis in the frame of its first cell `cell`, rounded outwards and
+    // one step wider each way; the next cell's frame is kSteps further (clamped to 16 bits).
+    struct Span {
+        std::int64_t from, to;
+    };
+    Span SpanOf(float low, float high, std::int32_t cell) const {
+        // Far beyond the 16-bit range the exact value no longer matters, only that it stays far.
+        const double from = std::min(std::max(Steps(low, cell), -1e12), 1e12);
+        const double to = std::min(std::max(Steps(high, cell), -1e12), 1e12);
+        const auto fromWhole = static_cast<std::int64_t>(from), toWhole = static_cast<std::int64_t>(to);
+        return {fromWhole - (from < static_cast<double>(fromWhole) ? 1 : 0) - 1,
+                toWhole + (to > static_cast<double>(toWhole) ? 1 : 0) + 1};
+    }
+
     std::int32_t CellOf(float coordinate) const {
-        // Clamped so that far-away (but finite) coordinates cannot overflow the cell index.
-        const float cell = std::floor(coordinate * inverseCellSize);
-        return static_cast<std::int32_t>(cell < -1e9f ? -1e9f : (cell > 1e9f ? 1e9f : cell));
+        // Clamped so that far-away (but finite) coordinates cannot overflow the cell index;
+        // floor by hand, as std::floor is a long sequence without SSE4.1.
+        const float cell = std::min(std::max(coordinate * inverseCellSize, -1e9f), 1e9f);
+        const auto truncated = static_cast<std::int32_t>(cell);
+        return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
+    }
+    struct Cells {
+        std::int32_t x0, x1, z0, z1;
+    };
+    Cells CellsOf(float lowX, float highX, float lowZ, float highZ) const {
+        return {CellOf(lowX), CellOf(highX), CellOf(lowZ), CellOf(highZ)};
     }
     Slot& SlotAt(std::int32_t x, std::int32_t z) {
         return slots[static_cast<size_t>((z & (kGridSlots - 1)) * kGridSlots + (x & (kGridSlots - 1)))];
@@ -104,59 +176,107 @@ private:
     const Slot& SlotAt(std::int32_t x, std::int32_t z) const {
         return slots[static_cast<size_t>((z & (kGridSlots - 1)) * kGridSlots + (x & (kGridSlots - 1)))];
     }
-    bool TooWide(const Aabb& region) const {
+    bool TooWide(const Cells& cells) const {
         // A region this wide would meet the same slot twice: every item is tested instead.
         const std::int64_t limit = kGridSlots - oversizeCells;
-        return std::int64_t{CellOf(region.max.x)} - CellOf(region.min.x) >= limit ||
-               std::int64_t{CellOf(region.max.z)} - CellOf(region.min.z) >= limit;
+        return std::int64_t{cells.x1} - cells.x0 >= limit || std::int64_t{cells.z1} - cells.z0 >= limit;
     }
+    // Pool index of entry `entry` of a slot: block * 8 + lane.
+    static std::uint32_t Global(const Slot& slot, std::int32_t entry) {
+        return slot.blocks[static_cast<size_t>(entry / kLanes)] * kLanes + static_cast<std::uint32_t>(entry % kLanes);
+    }
+    void WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item, std::uint32_t tag,
+                    std::uint32_t id);
     void Place(int id);
     void Unplace(int id);
-    template <typename Test, typename Visit>
-    void Walk(const Aabb& region, Test&& test, Visit&& visit) const;
+    // Packs into `candidates` the pool index of every entry whose lanes meet [low, high] over
+    // x and z (covering `cells`) in its home cell; returns how many.
+    size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells) const;
 
     float cellSize;
     float inverseCellSize;
+    double stepsPerUnit;
     int oversizeCells;
     std::vector<Slot> slots;
+    std::vector<BroadphaseLanes> pool;  // blocks of any slot
+    std::vector<Hit> meta;              // by pool index (block * 8 + lane): what a hit on it hands back
+    std::vector<BroadphaseBox> boxes;   // by pool index; for an entry without a box, its bounds
+    std::vector<std::uint32_t> freeBlocks;
     std::vector<Item> items;
+    std::vector<Owner> owners;           // by id
     std::vector<std::int32_t> oversize;  // ids
     int liveCount = 0;
+    mutable std::vector<std::uint32_t> candidates;  // scratch of the queries: pool indices
 };
 
-template <typename Payload>
-template <typename Test, typename Visit>
-void Broadphase<Payload>::Walk(const Aabb& region, Test&& test, Visit&& visit) const {
-    const std::int32_t qx0 = CellOf(region.min.x), qx1 = CellOf(region.max.x);
-    const std::int32_t qz0 = CellOf(region.min.z), qz1 = CellOf(region.max.z);
-    // The cells' blocks lie apart in memory: ask for all of them before testing the first, so
-    // the cache misses overlap instead of queueing one after another.
-    for (std::int32_t z = qz0; z <= qz1; ++z)
-        for (std::int32_t x = qx0; x <= qx1; ++x) {
-            const Slot& slot = SlotAt(x, z);
-            const char* bytes = reinterpret_cast<const char*>(slot.blocks.data());
-            const size_t size = slot.blocks.size() * sizeof(Block);
-            for (size_t offset = 0; offset < size; offset += 64)
-                __builtin_prefetch(bytes + offset);
+namespace broadphase_detail {
+
+// For a four-lane mask, the set lanes packed to the front (and how many there are): lets a
+// query append its candidates with two stores a block instead of a branch per lane.
+struct PackedLanes {
+    alignas(16) std::int32_t lanes[16][4];
+    int count[16];
+    constexpr PackedLanes() : lanes{}, count{} {
+        for (int mask = 0; mask < 16; ++mask) {
+            int n = 0;
+            for (int lane = 0; lane < 4; ++lane)
+                if (mask >> lane & 1)
+                    lanes[mask][n++] = lane;
+            count[mask] = n;
         }
+    }
+};
+inline constexpr PackedLanes kPackedLanes{};
+
+}  // namespace broadphase_detail
+
+template <typename Payload>
+size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells) const {
+    const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
+    size_t found = 0;
+    const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
+    constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
+    BroadphaseLanes::Window window{};
     for (std::int32_t z = qz0; z <= qz1; ++z) {
+        const std::int64_t rowShift = kStep * (z - qz0);
+        window.SetZ(Clamp16(spanZ.from - rowShift), Clamp16(spanZ.to - rowShift), z == qz0 ? INT16_MIN : 0);
         for (std::int32_t x = qx0; x <= qx1; ++x) {
             const Slot& slot = SlotAt(x, z);
+            if (slot.count == 0)
+                continue;
+            const std::int64_t columnShift = kStep * (x - qx0);
+            window.SetX(Clamp16(spanX.from - columnShift), Clamp16(spanX.to - columnShift), x == qx0 ? INT16_MIN : 0);
+            // Room for every lane of the slot plus one block's overrun of the packed stores.
+            if (candidates.size() < found + slot.blocks.size() * kLanes + kLanes)
+                candidates.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
+            std::uint32_t* out = candidates.data();
             for (int start = 0; start < slot.count; start += kLanes) {
-                const Block& entries = slot.blocks[static_cast<size_t>(start / kLanes)];
-                const BroadphaseLanes& block = entries.lanes;
+                const std::uint32_t index = slot.blocks[static_cast<size_t>(start / kLanes)];
                 const int lanes = slot.count - start < kLanes ? slot.count - start : kLanes;
-                unsigned exact = 0;
-                unsigned mask = test(block, exact) & block.HomeMask(x, z, x == qx0, z == qz0) & ((1u << lanes) - 1u);
-                while (mask) {
-                    const int lane = __builtin_ctz(mask);
-                    visit(static_cast<int>(block.id[lane]), block.tag[lane], block.BoundsOf(lane),
-                          entries.payload[lane], (exact >> lane & 1u) != 0);
-                    mask &= mask - 1;
+                const unsigned mask = pool[index].Mask(window) & ((1u << lanes) - 1u);
+                const std::uint32_t first = index * kLanes;
+#if defined(__SSE2__)
+                const auto& packed = broadphase_detail::kPackedLanes;
+                const __m128i base = _mm_set1_epi32(static_cast<int>(first));
+                const unsigned low = mask & 15u, high = mask >> 4;
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(out + found),
+                    _mm_add_epi32(base, _mm_load_si128(reinterpret_cast<const __m128i*>(packed.lanes[low]))));
+                found += static_cast<size_t>(packed.count[low]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found),
+                                 _mm_add_epi32(_mm_add_epi32(base, _mm_set1_epi32(4)),
+                                               _mm_load_si128(reinterpret_cast<const __m128i*>(packed.lanes[high]))));
+                found += static_cast<size_t>(packed.count[high]);
+#else
+                for (int lane = 0; lane < kLanes; ++lane) {
+                    out[found] = first + static_cast<std::uint32_t>(lane);
+                    found += mask >> lane & 1u;
                 }
+#endif
             }
         }
     }
+    return found;
 }
 
 template <typename Payload>
@@ -164,70 +284,107 @@ template <typename Visit>
 void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     if (!region.IsFinite())
         return;
-    for (const std::int32_t id : oversize) {
+    const auto one = [&](std::int32_t id) {
         const Item& item = items[static_cast<size_t>(id)];
         if (item.bounds.Overlaps(region))
-            visit(static_cast<int>(id), item.tag, item.bounds, item.payload, false);
-    }
-    if (TooWide(region)) {
+            visit(static_cast<int>(id), owners[static_cast<size_t>(id)].tag, item.bounds,
+                  owners[static_cast<size_t>(id)].payload, false);
+    };
+    for (const std::int32_t id : oversize)
+        one(id);
+    const Cells cells = CellsOf(region.min.x, region.max.x, region.min.z, region.max.z);
+    if (TooWide(cells)) {
         for (size_t id = 0; id < items.size(); ++id)
-            if (items[id].live && items[id].oversizeIndex < 0 && items[id].bounds.Overlaps(region))
-                visit(static_cast<int>(id), items[id].tag, items[id].bounds, items[id].payload, false);
+            if (items[id].live && items[id].oversizeIndex < 0)
+                one(static_cast<std::int32_t>(id));
         return;
     }
-    Walk(
-        region, [&region](const BroadphaseLanes& lanes, unsigned&) { return lanes.BoxMask(region); }, visit);
+    // The lanes only pick candidates; the items' own bounds decide.
+    const size_t found = Gather(region.min.x, region.max.x, region.min.z, region.max.z, cells);
+    for (size_t k = 0; k < found; ++k)
+        one(static_cast<std::int32_t>(meta[candidates[k]].word & Hit::kIdMask));
 }
 
 template <typename Payload>
-template <typename Visit>
-void Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, Visit&& visit) const {
+size_t Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits) const {
     const Aabb region = Aabb::Around(centre, Vec3(radius));
     if (!region.IsFinite())
-        return;
+        return 0;
     const float radius2 = radius * radius;
-    // One item, tested exactly when it has a box.
-    const auto single = [&](const Item& item, int id) {
-        if (item.bounds.SquaredDistance(centre) > radius2)
-            return;
-        if (!item.hasBox)
-            visit(id, item.tag, item.bounds, item.payload, false);
-        else if (item.box.TouchesSphere(centre, radius))
-            visit(id, item.tag, item.bounds, item.payload, true);
+    size_t count = 0;
+    const auto add = [&](const Hit& hit) {
+        if (hits.size() <= count)
+            hits.resize(2 * count + 16);
+        hits[count++] = hit;
+    };
+    // One item off the grid: boxes by their exact test alone, the others by their bounds.
+    const auto single = [&](std::int32_t id) {
+        const Item& item = items[static_cast<size_t>(id)];
+        const Owner& owner = owners[static_cast<size_t>(id)];
+        if (item.hasBox) {
+            if (item.box.TouchesSphere(centre, radius))
+                add({owner.payload, owner.tag, static_cast<std::uint32_t>(id)});
+        } else if (!(item.bounds.SquaredDistance(centre) > radius2)) {
+            add({owner.payload, owner.tag, static_cast<std::uint32_t>(id) | Hit::kNoBox});
+        }
     };
     for (const std::int32_t id : oversize)
-        single(items[static_cast<size_t>(id)], static_cast<int>(id));
-    if (TooWide(region)) {
+        single(id);
+    // The cells of the sphere's square, widened as the lanes' test is.
+    const float reach = SphereReach(centre, radius);
+    const float reach2 = reach * reach;
+    const float lowX = centre.x - reach, highX = centre.x + reach;
+    const float lowZ = centre.z - reach, highZ = centre.z + reach;
+    const Cells cells = CellsOf(lowX, highX, lowZ, highZ);
+    if (TooWide(cells)) {
         for (size_t id = 0; id < items.size(); ++id)
             if (items[id].live && items[id].oversizeIndex < 0)
-                single(items[id], static_cast<int>(id));
-        return;
+                single(static_cast<std::int32_t>(id));
+        return count;
     }
-    const auto test = [centre, radius2](const BroadphaseLanes& lanes, unsigned& exact) {
-        exact = lanes.ExactLanes();
-        // Lanes with a box: the exact test; the others: their bounds.
-        const unsigned boxes = lanes.OrientedSphereMask(centre, radius2);
-        return exact == (1u << kLanes) - 1u ? boxes : (boxes & exact) | (lanes.SphereMask(centre, radius2) & ~exact);
-    };
-    Walk(region, test, visit);
+
+    // First pass: the entries whose lanes meet the sphere's square.
+    const size_t found = Gather(lowX, highX, lowZ, highZ, cells);
+
+    // Second pass: each candidate's exact box, or for one without a box its widened bounds
+    // (against the widened reach: the caller tests the shape), packed without a branch.
+    if (hits.size() < count + found)
+        hits.resize(2 * (count + found));
+    Hit* hit = hits.data() + count;
+    size_t kept = 0;
+#if defined(__SSE2__)
+    const __m128 point = _mm_setr_ps(centre.x, centre.y, centre.z, 0.f);
+#else
+    const Vec3 point = centre;
+#endif
+    const std::uint32_t* candidate = candidates.data();
+    for (size_t k = 0; k < found; ++k) {
+        const std::uint32_t global = candidate[k];
+        const Hit& entry = meta[global];
+        const float limit = (entry.word & Hit::kNoBox) ? reach2 : radius2;
+        hit[kept] = entry;
+        kept += boxes[global].TouchesSphere(point, limit) ? 1u : 0u;
+    }
+    return count + kept;
 }
 
 template <typename Payload>
 void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, const Payload& payload,
                                  const OrientedBox* box) {
-    assert(id >= 0 && "broadphase ids are indices");
-    if (static_cast<size_t>(id) >= items.size())
+    assert(id >= 0 && id <= kMaxId && "broadphase ids are small indices");
+    if (static_cast<size_t>(id) >= items.size()) {
         items.resize(static_cast<size_t>(id) + 1);
+        owners.resize(items.size());
+    }
     Item& item = items[static_cast<size_t>(id)];
     assert(!item.live && "id inserted twice");
     item = Item{};
     item.bounds = bounds;
-    item.payload = payload;
     item.hasBox = box != nullptr;
     if (box)
         item.box = *box;
-    item.tag = tag;
     item.live = true;
+    owners[static_cast<size_t>(id)] = Owner{payload, tag};
     ++liveCount;
     Place(id);
 }
@@ -236,6 +393,7 @@ template <typename Payload>
 void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box) {
     assert(Has(id) && "moving an id that is not in the broadphase");
     Item& item = items[static_cast<size_t>(id)];
+    owners[static_cast<size_t>(id)].payload = payload;
     item.hasBox = box != nullptr;
     if (box)
         item.box = *box;
@@ -243,24 +401,18 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
         const std::int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
         const std::int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
         if (x0 == item.x0 && x1 == item.x1 && z0 == item.z0 && z1 == item.z1) {
-            // Same cells (the common case for a small move): rewrite the copies in place.
+            // Same cells (the common case for a small move): rewrite the entries in place.
             item.bounds = bounds;
-            item.payload = payload;
             size_t k = 0;
             for (std::int32_t z = z0; z <= z1; ++z)
-                for (std::int32_t x = x0; x <= x1; ++x, ++k) {
-                    Slot& slot = SlotAt(x, z);
-                    const std::int32_t i = item.entries[k];
-                    Block& block = slot.blocks[static_cast<size_t>(i / kLanes)];
-                    block.lanes.Write(i % kLanes, bounds, x0, z0, id, item.tag, box);
-                    block.payload[i % kLanes] = payload;
-                }
+                for (std::int32_t x = x0; x <= x1; ++x, ++k)
+                    WriteEntry(Global(SlotAt(x, z), item.entries[k]), x, z, item, owners[static_cast<size_t>(id)].tag,
+                               static_cast<std::uint32_t>(id));
             return;
         }
     }
     Unplace(id);
     item.bounds = bounds;
-    item.payload = payload;
     Place(id);
 }
 
@@ -270,6 +422,32 @@ void Broadphase<Payload>::Remove(int id) {
     Unplace(id);
     items[static_cast<size_t>(id)].live = false;
     --liveCount;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item,
+                                     std::uint32_t tag, std::uint32_t id) {
+    const Aabb coarse = Coarse(item.bounds);
+    // Outward rounding; then the once-only marks: below zero exactly when the item starts in an
+    // earlier column (row), which the rounding alone could blur at a cell's edge.
+    std::int16_t x0 = Clamp16(std::floor(Steps(coarse.min.x, x)));
+    std::int16_t z0 = Clamp16(std::floor(Steps(coarse.min.z, z)));
+    x0 = x == item.x0 ? std::max<std::int16_t>(x0, 0) : std::min<std::int16_t>(x0, -1);
+    z0 = z == item.z0 ? std::max<std::int16_t>(z0, 0) : std::min<std::int16_t>(z0, -1);
+    const std::int16_t x1 = Clamp16(std::ceil(Steps(coarse.max.x, x)));
+    const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
+    pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
+    meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
+    if (item.hasBox) {
+        boxes[global].Set(item.box);
+    } else {
+        // The widened bounds as a box along the world axes: the second pass's test on it is a
+        // sphere-to-bounds distance.
+        OrientedBox bounds;
+        bounds.center = coarse.Center();
+        bounds.halfExtents = coarse.Size() * 0.5f;
+        boxes[global].Set(bounds);
+    }
 }
 
 template <typename Payload>
@@ -298,11 +476,18 @@ void Broadphase<Payload>::Place(int id) {
         for (std::int32_t x = x0; x <= x1; ++x) {
             Slot& slot = SlotAt(x, z);
             item.entries.push_back(slot.count);
-            if (slot.count % kLanes == 0)
-                slot.blocks.emplace_back();
-            Block& block = slot.blocks[static_cast<size_t>(slot.count / kLanes)];
-            block.lanes.Write(slot.count % kLanes, b, x0, z0, id, item.tag, item.hasBox ? &item.box : nullptr);
-            block.payload[slot.count % kLanes] = item.payload;
+            if (slot.count % kLanes == 0) {
+                if (freeBlocks.empty()) {
+                    freeBlocks.push_back(static_cast<std::uint32_t>(pool.size()));
+                    pool.emplace_back();
+                    meta.resize(pool.size() * kLanes);
+                    boxes.resize(pool.size() * kLanes);
+                }
+                slot.blocks.push_back(freeBlocks.back());
+                freeBlocks.pop_back();
+            }
+            WriteEntry(Global(slot, slot.count), x, z, item, owners[static_cast<size_t>(id)].tag,
+                       static_cast<std::uint32_t>(id));
             ++slot.count;
         }
 }
@@ -323,21 +508,25 @@ void Broadphase<Payload>::Unplace(int id) {
         for (std::int32_t x = item.x0; x <= item.x1; ++x, ++k) {
             Slot& slot = SlotAt(x, z);
             const std::int32_t found = item.entries[k];
-            assert(found < slot.count && slot.blocks[static_cast<size_t>(found / kLanes)].lanes.id[found % kLanes] == id &&
+            const std::uint32_t gap = Global(slot, found);
+            assert(found < slot.count && static_cast<int>(meta[gap].word & Hit::kIdMask) == id &&
                    "broadphase entry not where its item says");
             // The last entry fills the gap, so the slot stays packed; its item learns where it went.
             const std::int32_t last = slot.count - 1;
             if (found != last) {
-                const Block& from = slot.blocks[static_cast<size_t>(last / kLanes)];
-                Item& moved = items[static_cast<size_t>(from.lanes.id[last % kLanes])];
+                const std::uint32_t from = Global(slot, last);
+                Item& moved = items[static_cast<size_t>(meta[from].word & Hit::kIdMask)];
                 moved.entries[moved.EntryOf(x, z)] = found;
-                Block& to = slot.blocks[static_cast<size_t>(found / kLanes)];
-                to.lanes.CopyLane(found % kLanes, from.lanes, last % kLanes);
-                to.payload[found % kLanes] = from.payload[last % kLanes];
+                pool[gap / kLanes].CopyLane(static_cast<int>(gap % kLanes), pool[from / kLanes],
+                                            static_cast<int>(from % kLanes));
+                meta[gap] = meta[from];
+                boxes[gap] = boxes[from];
             }
             --slot.count;
-            if (slot.count % kLanes == 0)
+            if (slot.count % kLanes == 0) {
+                freeBlocks.push_back(slot.blocks.back());
                 slot.blocks.pop_back();
+            }
         }
     }
 }

@@ -25,12 +25,31 @@ const OrientedBox* BoxOf(const WorldShape& shape) {
     return shape.kind == WorldShape::Kind::Box ? &shape.box : nullptr;
 }
 
+// The world found last and its application: a query per tornado per frame should not search
+// the application's systems each time. A world forgets itself when it goes.
+PhysicsWorld* foundWorld = nullptr;
+const Application* foundFor = nullptr;
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : broadphase(kCellSize, kOversizeCells) {}
 
+PhysicsWorld::~PhysicsWorld() {
+    if (foundWorld == this) {
+        foundWorld = nullptr;
+        foundFor = nullptr;
+    }
+}
+
 PhysicsWorld* PhysicsWorld::Find() {
-    return Application::Exists() ? Application::Get().GetSystem<PhysicsWorld>() : nullptr;
+    if (!Application::Exists())
+        return nullptr;
+    const Application& application = Application::Get();
+    if (foundWorld && foundFor == &application)
+        return foundWorld;
+    foundWorld = application.GetSystem<PhysicsWorld>();
+    foundFor = foundWorld ? &application : nullptr;
+    return foundWorld;
 }
 
 PhysicsWorld* PhysicsWorld::Get() {
@@ -38,10 +57,9 @@ PhysicsWorld* PhysicsWorld::Get() {
         Log::Error("physics: there is no application, so colliders cannot join a physics world");
         return nullptr;
     }
-    Application& application = Application::Get();
-    if (auto* existing = application.GetSystem<PhysicsWorld>())
+    if (PhysicsWorld* existing = Find())
         return existing;
-    return static_cast<PhysicsWorld*>(&application.AddSystem(std::make_unique<PhysicsWorld>()));
+    return static_cast<PhysicsWorld*>(&Application::Get().AddSystem(std::make_unique<PhysicsWorld>()));
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -166,16 +184,21 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         return;
     }
     Refresh();
-    foundSerials.clear();
-    foundHits.clear();
-    broadphase.QuerySphere(
-        centre, radius, [&](int id, std::uint32_t serial, const Aabb&, Collider* collider, bool exact) {
-            // Boxes were settled exactly by the grid; capsules are tested here.
-            if (!exact && !shapes[static_cast<size_t>(id)].TouchesSphere(centre, radius))
-                return;
-            foundSerials.push_back(serial);
-            foundHits.push_back(collider);
-        });
+    const size_t gridCount = broadphase.QuerySphere(centre, radius, gridHits);
+    foundSerials.resize(gridCount);
+    foundHits.resize(gridCount);
+    size_t count = 0;
+    for (size_t i = 0; i < gridCount; ++i) {
+        const auto& hit = gridHits[i];
+        // Boxes were settled exactly by the grid; capsules are tested here.
+        if (!hit.Exact() && !shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius))
+            continue;
+        foundSerials[count] = hit.tag;
+        foundHits[count] = hit.payload;
+        ++count;
+    }
+    foundSerials.resize(count);
+    foundHits.resize(count);
     if (foundHits.size() <= kRankedHits && nextSerial < kRankedSerials)
         RankBySerial();
     else

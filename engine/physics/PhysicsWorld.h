@@ -27,6 +27,7 @@ public:
     static constexpr int kOversizeCells = 16;
 
     PhysicsWorld();
+    ~PhysicsWorld() override;
 
     // The application's world, created on first use; nullptr (with one error line) when there
     // is no application.
@@ -71,8 +72,9 @@ private:
     std::vector<int> movedIds;
     Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
-    // Scratch of OverlapSphere: each hit's serial and collider in the order the grid gave them,
-    // then the hits in serial order.
+    // Scratch of OverlapSphere: the grid's hits, each hit's serial and collider in the order
+    // the grid gave them, then the hits in serial order.
+    std::vector<Broadphase<Collider*>::Hit> gridHits;
     std::vector<std::uint32_t> foundSerials;
     std::vector<Collider*> foundHits;
     std::vector<Collider*> sortedHits;

@@ -1,7 +1,10 @@
 // The grid on its own: every overlapping item exactly once, including items that span many
 // cells, items far apart that share a wrapped slot, huge items on the side list, queries wider
-// than the grid, and items moved across cells.
+// than the grid, and items moved across cells. Sphere queries give exactly what the exact
+// sphere tests give one by one, also where the grid's 16-bit bounds round at cell edges.
 #include "engine/physics/Broadphase.h"
+
+#include "engine/core/Math.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,182 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
             if (live[id] && boxes[id].Overlaps(query))
                 expected.push_back(id);
         ASSERT_EQ(QuerySorted(grid, query), expected) << "round " << round;
+    }
+}
+
+// Sphere queries: what the grid reports against the exact test run on every item.
+class SphereGrid {
+public:
+    explicit SphereGrid(float cell) : grid(cell, 16) {}
+
+    void Add(int id, const engine::OrientedBox& box) {
+        Set(id, box);
+        grid.Insert(id, box.Bounds(), static_cast<std::uint32_t>(id) * 10, id + 1, &box);
+    }
+    void AddBounds(int id, const Aabb& bounds) {  // an item without an exact box
+        if (static_cast<size_t>(id) >= shapes.size())
+            shapes.resize(static_cast<size_t>(id) + 1);
+        shapes[static_cast<size_t>(id)] = {true, false, {}, bounds};
+        grid.Insert(id, bounds, static_cast<std::uint32_t>(id) * 10, id + 1);
+    }
+    void Move(int id, const engine::OrientedBox& box) {
+        Set(id, box);
+        grid.Move(id, box.Bounds(), id + 1, &box);
+    }
+    void Remove(int id) {
+        shapes[static_cast<size_t>(id)].live = false;
+        grid.Remove(id);
+    }
+
+    // Ids the grid reports (each checked once, with its tag and payload), sorted; items without
+    // a box must come back marked so and are kept when their bounds reach.
+    std::vector<int> Query(Vec3 centre, float radius) {
+        std::vector<int> ids;
+        const size_t count = grid.QuerySphere(centre, radius, hits);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& hit = hits[i];
+            EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.Id()) * 10) << "the tag travels with the item";
+            EXPECT_EQ(hit.payload, hit.Id() + 1) << "and so does the payload";
+            const Shape& shape = shapes[static_cast<size_t>(hit.Id())];
+            EXPECT_EQ(hit.Exact(), shape.hasBox) << "only items with a box are settled by the grid";
+            if (hit.Exact() || shape.bounds.SquaredDistance(centre) <= radius * radius)
+                ids.push_back(hit.Id());
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an item reported twice";
+        return ids;
+    }
+    std::vector<int> Expected(Vec3 centre, float radius) const {
+        std::vector<int> ids;
+        for (size_t id = 0; id < shapes.size(); ++id) {
+            const Shape& shape = shapes[id];
+            if (shape.live && (shape.hasBox ? shape.box.TouchesSphere(centre, radius)
+                                            : shape.bounds.SquaredDistance(centre) <= radius * radius))
+                ids.push_back(static_cast<int>(id));
+        }
+        return ids;
+    }
+
+private:
+    struct Shape {
+        bool live = false;
+        bool hasBox = false;
+        engine::OrientedBox box;
+        Aabb bounds;
+    };
+    void Set(int id, const engine::OrientedBox& box) {
+        if (static_cast<size_t>(id) >= shapes.size())
+            shapes.resize(static_cast<size_t>(id) + 1);
+        shapes[static_cast<size_t>(id)] = {true, true, box, box.Bounds()};
+    }
+
+    engine::Broadphase<int> grid;
+    std::vector<Shape> shapes;
+    std::vector<engine::Broadphase<int>::Hit> hits;
+};
+
+engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
+    engine::OrientedBox box;
+    box.center = centre;
+    box.axes = glm::mat3_cast(engine::AngleAxis(yaw, engine::kUp));
+    box.halfExtents = half;
+    return box;
+}
+
+TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
+    // Cell 16. Spheres that touch a face exactly, on and beside the cell edges where the grid
+    // rounds its 16-bit bounds and decides which cell reports an item.
+    struct Case {
+        const char* what;
+        engine::OrientedBox box;
+        Vec3 centre;
+        float radius;
+        bool found;
+    };
+    const Case cases[] = {
+        {"face on a cell edge, sphere in the cell before, touching", Box({18, 0, 8}, {2, 1, 2}), {13, 0, 8}, 3, true},
+        {"face on a cell edge, sphere just short", Box({18, 0, 8}, {2, 1, 2}), {12.99f, 0, 8}, 3, false},
+        {"face just past a cell edge, touching", Box({18.001f, 0, 8}, {2, 1, 2}), {13.001f, 0, 8}, 3, true},
+        {"far face on a cell edge, sphere in the next cell", Box({12, 0, 8}, {4, 1, 2}), {19, 0, 8}, 3, true},
+        {"box across four cells, sphere in the last one only", Box({16, 0, 16}, {3, 1, 3}), {18, 0, 18}, 0.5f, true},
+        {"box across four cells, radius 0 at its centre", Box({16, 0, 16}, {3, 1, 3}), {16, 0, 16}, 0, true},
+        {"negative side of the origin, touching", Box({-2, 0, -2}, {2, 1, 2}), {3, 0, 0}, 3, true},
+        {"turned box: the bounds meet the sphere, the box does not",
+         Box({8, 0, 8}, {3, 1, 3}, 45),
+         {12.3f, 0, 12.3f},
+         1,
+         false},
+        {"turned box: its corner reaches", Box({8, 0, 8}, {3, 1, 3}, 45), {12.3f, 0, 8}, 0.1f, true},
+        {"apart in height only", Box({8, 5, 8}, {2, 1, 2}), {8, 0, 8}, 3.9f, false},
+        {"far from the origin, touching", Box({1e6f + 2, 0, -1e6f}, {2, 1, 2}), {1e6f - 3, 0, -1e6f}, 3, true},
+        {"one wrap away shares the slot but is apart", Box({8 + 128 * 16, 0, 8}, {2, 1, 2}), {8, 0, 8}, 3, false},
+        {"huge box on the side list", Box({0, -1, 0}, {3000, 1, 3000}), {40, 0.5f, 40}, 0.6f, true},
+    };
+    for (const Case& c : cases) {
+        SphereGrid grid(16);
+        grid.Add(0, c.box);
+        grid.Add(1, Box({-700, 40, -700}, {1, 1, 1}));  // a bystander far away
+        EXPECT_EQ(grid.Query(c.centre, c.radius), c.found ? std::vector<int>{0} : std::vector<int>{}) << c.what;
+        EXPECT_EQ(grid.Expected(c.centre, c.radius), c.found ? std::vector<int>{0} : std::vector<int>{})
+            << c.what << " (the case itself)";
+    }
+}
+
+TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemoves) {
+    struct Case {
+        unsigned seed;
+        float cell;
+        float spread;  // half width of the scene
+        float size;    // largest box edge
+    };
+    // A dense arena, boxes spanning many small cells, and a scene wider than the wrapped grid.
+    const Case cases[] = {{11, 16, 200, 4}, {12, 4, 60, 14}, {13, 16, 6000, 30}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        const auto uniform = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(rng);
+        };
+        const auto randomBox = [&] {
+            return Box({uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)},
+                       Vec3(uniform(0, c.size), uniform(0.1f, 3), uniform(0, c.size)) * 0.5f, uniform(0, 360));
+        };
+        SphereGrid grid(c.cell);
+        std::vector<bool> live;
+        for (int i = 0; i < 2000; ++i) {
+            if (i % 10 == 0) {
+                const Vec3 low{uniform(-c.spread, c.spread), uniform(-2, 2), uniform(-c.spread, c.spread)};
+                grid.AddBounds(i, {low, low + Vec3(uniform(0, c.size), 2, uniform(0, c.size))});
+            } else {
+                grid.Add(i, randomBox());
+            }
+            live.push_back(true);
+        }
+        int nonEmpty = 0;
+        for (int round = 0; round < 150; ++round) {
+            for (int change = 0; change < 20; ++change) {
+                const int id = static_cast<int>(rng() % live.size());
+                if (id % 10 == 0)
+                    continue;  // bound-only items stay put
+                if (!live[static_cast<size_t>(id)]) {
+                    grid.Add(id, randomBox());
+                    live[static_cast<size_t>(id)] = true;
+                } else if (rng() % 4 == 0) {
+                    grid.Remove(id);
+                    live[static_cast<size_t>(id)] = false;
+                } else {
+                    grid.Move(id, randomBox());
+                }
+            }
+            for (int q = 0; q < 10; ++q) {
+                const Vec3 centre{uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)};
+                const float radius = q == 0 ? 0.f : (q == 1 ? uniform(0, c.spread * 3) : uniform(0, 20));
+                const std::vector<int> expected = grid.Expected(centre, radius);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << "seed " << c.seed << " round " << round << " query " << q;
+                nonEmpty += !expected.empty();
+            }
+        }
+        EXPECT_GT(nonEmpty, 150) << "most queries should find something, seed " << c.seed;
     }
 }
 
