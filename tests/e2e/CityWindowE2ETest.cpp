@@ -1,10 +1,9 @@
 // The City in a real window under a private Xvfb, played as a person would: held keys, then a
 // mouse drag on the joystick. The game's report says where the tornado went; its screenshot of
 // the window is checked for content (and kept for a look when the test fails).
-#include "e2e/E2eProcess.h"
+#include "e2e/GameWindow.h"
 #include "e2e/Picture.h"
 #include "support/Process.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,10 +22,10 @@ using Json = nlohmann::json;
 class CityWindowE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::Xvfb::ProgramAvailable("Xvfb") || !testing_support::Xvfb::ProgramAvailable("xdotool"))
-            GTEST_SKIP() << "Xvfb and xdotool are needed; scripts/install-deps installs them";
-        xvfb = std::make_unique<testing_support::Xvfb>();
-        ASSERT_TRUE(xvfb->Started()) << xvfb->Error();
+        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
+            GTEST_SKIP() << missing;
+        display = std::make_unique<e2e::GameWindow>();
+        ASSERT_TRUE(display->Started()) << display->Error();
     }
 
     // Runs the City for `frames` frames, doing `play` once the window is up.
@@ -38,16 +37,9 @@ protected:
         e2e::Process game({WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5", "--data-dir",
                            folder.string(), "--frames", std::to_string(frames), "--report", report.string(),
                            "--screenshot", screenshot.string(), "--verbose"},
-                          {{"DISPLAY", xvfb->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
+                          {{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
         ASSERT_TRUE(game.Started());
-        std::string window;
-        for (int attempt = 0; attempt < 300 && window.empty() && game.Running(); ++attempt) {
-            const auto search = Xdotool({"search", "--name", "^Whirlwind$"});
-            if (search.exitCode == 0)
-                window = search.output.substr(0, search.output.find('\n'));
-            else
-                std::this_thread::sleep_for(100ms);
-        }
+        const std::string window = display->Find(game);
         ASSERT_FALSE(window.empty()) << "no game window\n" << GameLog();
         // Input sent while the scene is still loading would all arrive in its first frame.
         for (int attempt = 0; attempt < 600 && game.Running(); ++attempt) {
@@ -61,22 +53,14 @@ protected:
         EXPECT_EQ(*exitCode, 0) << GameLog();
     }
 
-    e2e::ToolResult Xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return e2e::RunTool(arguments, {{"DISPLAY", xvfb->Display()}});
-    }
+    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
 
     Json Report() const {
         std::ifstream in(report);
         return Json::parse(in, nullptr, /*allow_exceptions=*/false);
     }
 
-    std::string GameLog() const {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string GameLog() const { return e2e::ReadText(log); }
 
     // Player's displacement from its spawn point on the ground plane.
     static std::pair<float, float> Moved(const Json& state) {
@@ -84,7 +68,7 @@ protected:
                 state["playerPosition"]["z"].get<float>() - state["spawnPoint"]["z"].get<float>()};
     }
 
-    std::unique_ptr<testing_support::Xvfb> xvfb;
+    std::unique_ptr<e2e::GameWindow> display;
     testing_support::TempDir data;
     std::filesystem::path report, screenshot, log;
 };

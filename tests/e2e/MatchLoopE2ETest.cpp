@@ -2,10 +2,9 @@
 // held through a short match, the results, the global leaderboard opened and closed, continue,
 // the connection screen and the next match. The game's screen trace says which panels show and
 // where the buttons are; F12 screenshots of every screen are kept in the temp folder to look at.
-#include "e2e/E2eProcess.h"
+#include "e2e/GameWindow.h"
 #include "e2e/Picture.h"
 #include "support/Process.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,25 +25,17 @@ using Json = nlohmann::json;
 class MatchLoopE2ETest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!testing_support::Xvfb::ProgramAvailable("Xvfb") || !testing_support::Xvfb::ProgramAvailable("xdotool"))
-            GTEST_SKIP() << "Xvfb and xdotool are needed; scripts/install-deps installs them";
-        xvfb = std::make_unique<testing_support::Xvfb>();
-        ASSERT_TRUE(xvfb->Started()) << xvfb->Error();
+        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
+            GTEST_SKIP() << missing;
+        display = std::make_unique<e2e::GameWindow>();
+        ASSERT_TRUE(display->Started()) << display->Error();
         trace = std::filesystem::path(data.path()) / "trace.jsonl";
         log = std::filesystem::path(data.path()) / "game.log";
     }
 
-    e2e::ToolResult Xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return e2e::RunTool(arguments, {{"DISPLAY", xvfb->Display()}});
-    }
+    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
 
-    std::string ReadFile(const std::filesystem::path& path) const {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string ReadFile(const std::filesystem::path& path) { return e2e::ReadText(path); }
 
     // The last line of the screen trace.
     Json Screen() const {
@@ -104,7 +95,7 @@ protected:
         EXPECT_GT(picture.distinctColours, minimumColours) << "a blank or flat screen: " << path;
     }
 
-    std::unique_ptr<testing_support::Xvfb> xvfb;
+    std::unique_ptr<e2e::GameWindow> display;
     testing_support::TempDir data;
     std::filesystem::path trace, log;
     std::unique_ptr<e2e::Process> game;
@@ -116,15 +107,9 @@ TEST_P(MatchLoopE2ETest, PlaysAMatchSeesTheResultsAndTheLeaderboardAndContinuesI
         std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5",
                                  "--lang", GetParam(), "--match-seconds", "12", "--data-dir", data.path(),
                                  "--ui-trace", trace.string(), "--verbose"},
-        e2e::Environment{{"DISPLAY", xvfb->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
+        e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
     ASSERT_TRUE(game->Started());
-    for (int attempt = 0; attempt < 300 && window.empty() && game->Running(); ++attempt) {
-        const auto search = Xdotool({"search", "--name", "^Whirlwind$"});
-        if (search.exitCode == 0)
-            window = search.output.substr(0, search.output.find('\n'));
-        else
-            std::this_thread::sleep_for(100ms);
-    }
+    window = display->Find(*game);
     ASSERT_FALSE(window.empty()) << "no game window\n" << ReadFile(log);
     ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "TimerPanel") && s["buttons"].contains("MenuButton"); }, 60s))
         << ReadFile(log);
