@@ -64,3 +64,37 @@ TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend that counts its loads, so a test sees when the client fetched.
+class CountingBackend : public engine::LeaderboardBackend {
+public:
+    explicit CountingBackend(int& loads) : loads(loads) {}
+    std::vector<LeaderboardEntry> LoadEntries() override {
+        ++loads;
+        return {{"Early", 4}};
+    }
+    void Submit(const LeaderboardEntry&) override {}
+
+private:
+    int& loads;
+};
+
+TEST(LeaderboardClient, FetchesItsEntriesWhenTheSceneStartsAndOnlyOnce) {
+    int loads = 0;
+    EngineFixture engine;
+    engine::Ref<engine::LeaderboardClient> client;
+    engine.Load("Arena", [&](engine::Scene&) {
+        client = &engine::GameObject::Create("Leaderboard").AddComponent<engine::LeaderboardClient>();
+        client->SetBackend(std::make_unique<CountingBackend>(loads));
+    });
+    EXPECT_EQ(loads, 1) << "before anything asks, the entries are on their way at the scene's start";
+    engine.Step(3);
+    EXPECT_EQ(client->GetEntries(), (std::vector<LeaderboardEntry>{{"Early", 4}}));
+    client->AddScore("Late", 9);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(client->GetEntries().front().playerName, "Late");
+}
+
+}  // namespace
