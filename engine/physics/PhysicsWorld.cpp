@@ -154,24 +154,38 @@ void PhysicsWorld::RankBySerial() {
 }
 
 void PhysicsWorld::SortBySerial() {
-    // Keys are serial << 32 | index; radix over the serial bytes in use (the serials of a scene
-    // are small numbers).
-    found.clear();
-    for (size_t i = 0; i < foundSerials.size(); ++i)
-        found.push_back(std::uint64_t{foundSerials[i]} << 32 | static_cast<std::uint32_t>(i));
-    sortScratch.resize(found.size());
-    for (int shift = 32; shift < 64 && (std::uint64_t{nextSerial} >> (shift - 32)) != 0; shift += 8) {
+    // Radix over the serials' offsets from the smallest hit: a query's hits span a few hundred
+    // thousand serials at most, so two or three passes of at most 256 buckets, fewer when the
+    // span is small. Keys are offset << 32 | index, so the pass moves one word per hit.
+    const size_t count = foundSerials.size();
+    std::uint32_t lowest = UINT32_MAX, highest = 0;
+    for (const std::uint32_t serial : foundSerials) {
+        lowest = std::min(lowest, serial);
+        highest = std::max(highest, serial);
+    }
+    int bits = 0;
+    while (bits < 32 && ((highest - lowest) >> bits) != 0)
+        ++bits;
+    const int passes = (bits + 7) / 8;
+    const int digit = passes > 0 ? (bits + passes - 1) / passes : 0;
+    found.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        found[i] = std::uint64_t{foundSerials[i] - lowest} << 32 | static_cast<std::uint32_t>(i);
+    sortScratch.resize(count);
+    const std::uint64_t digitMask = (std::uint64_t{1} << digit) - 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = 32 + pass * digit;
         size_t counts[257] = {};
         for (const std::uint64_t key : found)
-            ++counts[(key >> shift & 0xffu) + 1];
-        for (int b = 0; b < 256; ++b)
+            ++counts[(key >> shift & digitMask) + 1];
+        for (std::uint64_t b = 0; b < digitMask + 1; ++b)
             counts[b + 1] += counts[b];
         for (const std::uint64_t key : found)
-            sortScratch[counts[key >> shift & 0xffu]++] = key;
+            sortScratch[counts[key >> shift & digitMask]++] = key;
         found.swap(sortScratch);
     }
-    sortedHits.resize(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
+    sortedHits.resize(count);
+    for (size_t i = 0; i < count; ++i)
         sortedHits[i] = foundHits[static_cast<size_t>(found[i] & 0xffffffffu)];
 }
 

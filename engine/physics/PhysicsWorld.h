@@ -78,7 +78,7 @@ private:
     std::vector<std::uint32_t> foundSerials;
     std::vector<Collider*> foundHits;
     std::vector<Collider*> sortedHits;
-    std::vector<std::uint64_t> found;  // serial << 32 | index in foundHits, for many hits
+    std::vector<std::uint64_t> found;  // serial offset << 32 | index in foundHits, for many hits
     std::vector<std::uint64_t> sortScratch;
 };
 
