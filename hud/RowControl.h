@@ -21,7 +21,7 @@ public:
     std::int32_t _index = 0;  // the rank shown; 0 is the highest score
     engine::Ref<engine::Text> _namePlayer;
     engine::Ref<engine::Text> _scorePlayer;
-    engine::Ref<GameManager> gameManager;         // found when the row is shown
+    engine::Ref<GameManager> gameManager;          // found when the row is shown
     std::vector<engine::LeaderboardEntry> scores;  // highest score first
 
     static constexpr float kFillDelay = 0.1f;  // seconds

@@ -87,7 +87,8 @@ void UIManager::UpdateDieCountText() {
     const GameManager& manager = Singleton<GameManager>::Instance();
     if (!dieCountText || !manager.playerController)
         return;
-    dieCountText->text(LocalizationBase::GetTranslate("DieCount") + std::to_string(manager.playerController->GetDieCount()));
+    dieCountText->text(LocalizationBase::GetTranslate("DieCount") +
+                       std::to_string(manager.playerController->GetDieCount()));
 }
 
 void UIManager::ShowPanelDeath() {

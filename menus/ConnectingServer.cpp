@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 std::string ConnectingServer::FormatProcent(float elapsed, float connectingTime) {
     // Truncated as a double: a long frame over a tiny connectingTime stays a number, not an

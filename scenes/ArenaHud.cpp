@@ -143,8 +143,8 @@ Image& DeathPanel(RectTransform& canvas) {
 
 // One line of a ranking table: place, name and a number at the right.
 void RankingRow(RectTransform& row, int place, Text*& name, Text*& number) {
-    AddText("Place", row, {0, 0.5f}, {90, kRowHeight}, {10, 0}, std::to_string(place) + ".", 50, TextAlignment::MiddleRight,
-            kDim);
+    AddText("Place", row, {0, 0.5f}, {90, kRowHeight}, {10, 0}, std::to_string(place) + ".", 50,
+            TextAlignment::MiddleRight, kDim);
     name = &AddText("PlayerName", row, {0, 0.5f}, {520, kRowHeight}, {120, 0}, "", 50, TextAlignment::MiddleLeft);
     name->wrap = false;
     number = &AddText("Lvl", row, {1, 0.5f}, {200, kRowHeight}, {-20, 0}, "", 50, TextAlignment::MiddleRight);
@@ -154,8 +154,8 @@ float TableHeight(int rows) {
     return 190 + kRowHeight * static_cast<float>(rows) + 350;
 }
 
-Image& TablePanel(const std::string& name, RectTransform& canvas, int rows, const char* rusTitle,
-                  const char* engTitle, const char* rusColumn, const char* engColumn) {
+Image& TablePanel(const std::string& name, RectTransform& canvas, int rows, const char* rusTitle, const char* engTitle,
+                  const char* rusColumn, const char* engColumn) {
     Image& panel = Panel(name, canvas, {0.5f, 0.5f}, {940, TableHeight(rows)}, {0, -40}, {0.08f, 0.1f, 0.16f, 0.96f});
     Localize(AddText("Title", panel.rectTransform(), {0.5f, 1}, {880, 110}, {0, -20}, "", 72), rusTitle, engTitle);
     Localize(AddText("Column", panel.rectTransform(), {1, 1}, {400, 50}, {-40, -135}, "", 36,
@@ -210,8 +210,8 @@ ConnectingServer& ConnectingScreen(RectTransform& canvas) {
     screen.gameObject().AddComponent<Image>().color = kScreenColour;
     Localize(AddText("Title", screen, {0.5f, 0.56f}, {960, 120}, {0, 0}, "", 64), "Подключение к серверу…",
              "Connecting to the server…");
-    Image& track = AddImage("BarBack", screen, {0.5f, 0.47f}, {800, 56}, {0, 0}, Sprite::RoundedRectangle,
-                            {1, 1, 1, 0.18f});
+    Image& track =
+        AddImage("BarBack", screen, {0.5f, 0.47f}, {800, 56}, {0, 0}, Sprite::RoundedRectangle, {1, 1, 1, 0.18f});
     track.raycastTarget = false;
     Image& bar = AddImage("Bar", screen, {0.5f, 0.47f}, {800, 56}, {0, 0}, Sprite::RoundedRectangle, kGreen);
     bar.fillMethod = engine::FillMode::Horizontal;
@@ -258,8 +258,8 @@ ChooseLevelPanel& LocationPanel(RectTransform& canvas, GameObject& results) {
 
 // The results' way to the location panel, bound in the scene.
 void LocationsButton(ComplitePanel& results, ChooseLevelPanel& chooser) {
-    engine::Button& open = Button("LocationsButton", results.GetComponent<Image>()->rectTransform(), {1, 0},
-                                  {410, 130}, {-40, 40}, kOrange, "Локации", "Locations");
+    engine::Button& open = Button("LocationsButton", results.GetComponent<Image>()->rectTransform(), {1, 0}, {410, 130},
+                                  {-40, 40}, kOrange, "Локации", "Locations");
     GameObject* holder = &chooser.transform().parent()->gameObject();
     open.onClick.AddSceneListener([resultsObject = engine::Ref<GameObject>(&results.gameObject()),
                                    holderObject = engine::Ref<GameObject>(holder)] {
@@ -307,8 +307,9 @@ ArenaHud CreateArenaHud(int resultRows) {
 
     GameObject& leaderboard = LeaderboardPanel(canvas);
     manager.globbalLeaderBoard = &leaderboard;
-    manager.glLeaderBoardButtonClose = &Button("GlLeaderBoardButtonClose", leaderboard.GetComponent<Image>()->rectTransform(),
-                                               {0.5f, 0}, {600, 130}, {0, 40}, kGrey, "Закрыть", "Close");
+    manager.glLeaderBoardButtonClose =
+        &Button("GlLeaderBoardButtonClose", leaderboard.GetComponent<Image>()->rectTransform(), {0.5f, 0}, {600, 130},
+                {0, 40}, kGrey, "Закрыть", "Close");
     leaderboard.SetActive(false);
 
     ChooseLevelPanel& chooser = LocationPanel(canvas, results.gameObject());

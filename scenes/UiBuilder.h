@@ -26,8 +26,8 @@ engine::RectTransform& Element(const std::string& name, engine::RectTransform& p
 // An element filling its parent.
 engine::RectTransform& FillElement(const std::string& name, engine::RectTransform& parent);
 
-engine::Image& AddImage(const std::string& name, engine::RectTransform& parent, engine::Vec2 anchor,
-                        engine::Vec2 size, engine::Vec2 position, engine::Sprite sprite, engine::Vec4 color);
+engine::Image& AddImage(const std::string& name, engine::RectTransform& parent, engine::Vec2 anchor, engine::Vec2 size,
+                        engine::Vec2 position, engine::Sprite sprite, engine::Vec4 color);
 
 engine::Text& AddText(const std::string& name, engine::RectTransform& parent, engine::Vec2 anchor, engine::Vec2 size,
                       engine::Vec2 position, std::string_view content, float fontSize,
@@ -36,16 +36,14 @@ engine::Text& AddText(const std::string& name, engine::RectTransform& parent, en
 
 // A label filling its parent.
 engine::Text& Label(engine::RectTransform& parent, std::string_view content, float fontSize,
-                    engine::Vec4 color = kWhite,
-                    engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
+                    engine::Vec4 color = kWhite, engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
 
 // A rounded button tinted from `color`, with a label filling it.
 struct LabeledButton {
     engine::Button& button;
     engine::Text& label;
 };
-LabeledButton AddButton(const std::string& name, engine::RectTransform& parent, engine::Vec2 anchor,
-                        engine::Vec2 size, engine::Vec2 position, engine::Vec4 color, std::string_view text,
-                        float fontSize);
+LabeledButton AddButton(const std::string& name, engine::RectTransform& parent, engine::Vec2 anchor, engine::Vec2 size,
+                        engine::Vec2 position, engine::Vec4 color, std::string_view text, float fontSize);
 
 }  // namespace scenes

@@ -97,7 +97,8 @@ struct GameFlags {
                                   report = std::string(value);
                                   return std::string();
                               });
-        commandLine.AddOption("--match-seconds", "S", "every match lasts S seconds (1 to 3600) instead of the arena's time",
+        commandLine.AddOption("--match-seconds", "S",
+                              "every match lasts S seconds (1 to 3600) instead of the arena's time",
                               [this](std::string_view value) {
                                   const std::string text(value);
                                   char* end = nullptr;

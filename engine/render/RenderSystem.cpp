@@ -20,9 +20,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <unordered_map>
 
 namespace engine {

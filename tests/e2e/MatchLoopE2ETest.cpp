@@ -104,14 +104,15 @@ protected:
 
 TEST_P(MatchLoopE2ETest, PlaysAMatchSeesTheResultsAndTheLeaderboardAndContinuesIntoTheNextMatch) {
     game = std::make_unique<e2e::Process>(
-        std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5",
-                                 "--lang", GetParam(), "--match-seconds", "12", "--data-dir", data.path(),
-                                 "--ui-trace", trace.string(), "--verbose"},
+        std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5", "--lang",
+                                 GetParam(), "--match-seconds", "12", "--data-dir", data.path(), "--ui-trace",
+                                 trace.string(), "--verbose"},
         e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
     ASSERT_TRUE(game->Started());
     window = display->Find(*game);
     ASSERT_FALSE(window.empty()) << "no game window\n" << ReadFile(log);
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "TimerPanel") && s["buttons"].contains("MenuButton"); }, 60s))
+    ASSERT_TRUE(
+        WaitFor([](const Json& s) { return Shows(s, "TimerPanel") && s["buttons"].contains("MenuButton"); }, 60s))
         << ReadFile(log);
 
     // Play: hold W and D for a while, as a player on a keyboard would.
@@ -135,7 +136,8 @@ TEST_P(MatchLoopE2ETest, PlaysAMatchSeesTheResultsAndTheLeaderboardAndContinuesI
     ExpectPicture(Shoot("leaderboard"), 100);
 
     Click("GlLeaderBoardButtonClose");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel") && !Shows(s, "GlobalLeaderBoard"); }, 30s));
+    ASSERT_TRUE(
+        WaitFor([](const Json& s) { return Shows(s, "ComplitePanel") && !Shows(s, "GlobalLeaderBoard"); }, 30s));
     EXPECT_TRUE(Screen()["buttons"].contains("MenuButton"));
 
     Click("ContinueButton");
@@ -145,7 +147,8 @@ TEST_P(MatchLoopE2ETest, PlaysAMatchSeesTheResultsAndTheLeaderboardAndContinuesI
     ExpectPicture(Shoot("connecting"), 20);
 
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["arenasLoaded"] == 2 && Shows(s, "TimerPanel"); }, 120s))
-        << "no new match after the connection screen\n" << ReadFile(log);
+        << "no new match after the connection screen\n"
+        << ReadFile(log);
     EXPECT_FALSE(Shows(Screen(), "ConnectingServer"));
     EXPECT_EQ(Screen()["scene"], "City") << "continue replays the same location";
 

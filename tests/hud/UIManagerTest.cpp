@@ -121,7 +121,8 @@ TEST(HudTexts, TheSwallowCountFollowsItsLabelAndTheMaximumLevelReadsMax) {
         const char* swallowed;
         const char* atMax;
     };
-    const Case cases[] = {{"en", "Swallowed: 0", "Max level"}, {"ru", "Поглощено: 0", "Макс. уровень"}, {"other", "0", ""}};
+    const Case cases[] = {
+        {"en", "Swallowed: 0", "Max level"}, {"ru", "Поглощено: 0", "Макс. уровень"}, {"other", "0", ""}};
     for (const Case& c : cases) {
         ArenaOptions options;
         options.maxLvl = 2;

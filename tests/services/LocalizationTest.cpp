@@ -29,9 +29,7 @@ protected:
 
 TEST_F(LocalizationTest, GivesTheFirstMatchingEntryInRussianOrEnglishAndNothingOtherwise) {
     engine.Load("Loc", [&](engine::Scene&) {
-        Table({{"DieCount", "Поглощено: ", "Swallowed: "},
-               {"max", "Макс.", "Max"},
-               {"max", "второй", "second"}});
+        Table({{"DieCount", "Поглощено: ", "Swallowed: "}, {"max", "Макс.", "Max"}, {"max", "второй", "second"}});
     });
     struct Case {
         const char* lang;
@@ -39,9 +37,15 @@ TEST_F(LocalizationTest, GivesTheFirstMatchingEntryInRussianOrEnglishAndNothingO
         const char* expected;
     };
     const Case cases[] = {
-        {"ru", "DieCount", "Поглощено: "}, {"en", "DieCount", "Swallowed: "}, {"other", "DieCount", ""},
-        {"ru", "max", "Макс."},            {"en", "max", "Max"},              {"other", "max", ""},
-        {"en", "Max", ""},                 {"ru", "missing", ""},             {"en", "", ""},
+        {"ru", "DieCount", "Поглощено: "},
+        {"en", "DieCount", "Swallowed: "},
+        {"other", "DieCount", ""},
+        {"ru", "max", "Макс."},
+        {"en", "max", "Max"},
+        {"other", "max", ""},
+        {"en", "Max", ""},
+        {"ru", "missing", ""},
+        {"en", "", ""},
     };
     for (const Case& c : cases) {
         Speak(c.lang);  // read again at every call
@@ -102,9 +106,8 @@ TEST_F(LocalizationTest, ElementsShowRussianForRussianAndEnglishForEveryOtherLan
 
 TEST_F(LocalizationTest, AnElementWithoutItsWidgetLogsOneErrorAndChangesNothing) {
     engine::LogCapture log;
-    engine.Load("Loc", [&](engine::Scene&) {
-        GameObject::Create("Bare").AddComponent<Localizations>().engText = "Play";
-    });
+    engine.Load("Loc",
+                [&](engine::Scene&) { GameObject::Create("Bare").AddComponent<Localizations>().engText = "Play"; });
     EXPECT_EQ(log.CountErrors(), 1);
 }
 
