@@ -167,7 +167,12 @@ public:
 
 private:
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
-    const Query& NextQuery() { return queries[queryCursor++ % queries.size()]; }
+    // Wraps by a compare: a 64-bit division per query would be a fair share of a grid query.
+    const Query& NextQuery() {
+        const Query& query = queries[queryCursor];
+        queryCursor = queryCursor + 1 == queries.size() ? 0 : queryCursor + 1;
+        return query;
+    }
 
     // Every collider, exact test, in creation order (which is also the order the grid reports).
     const std::vector<Collider*>& Brute(const Query& query) {
