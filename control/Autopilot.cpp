@@ -1,5 +1,6 @@
-// The autopilot's choices: flee a bigger tornado close by, else head for the nearest prop that
-// can be taken; when the tornado has not moved for a while, take a detour.
+// The autopilot's choices: flee a bigger tornado close by, else chase a smaller bot close by, else
+// head for the nearest prop that can be taken; when the tornado has not moved for a while, take a
+// detour.
 #include "control/Autopilot.h"
 
 #include "control/EnemyTornadoController.h"
@@ -31,6 +32,8 @@ void Autopilot::Start() {
     const engine::Vec2 screen = engine::UiSystem::ScreenSize();
     pressPoint = {screen.x * 0.5f, screen.y * 0.3f};
     lastCheckedPosition = transform().position();
+    // A tornado that has not had the time to move is not stuck.
+    untilStuckCheck = kStuckCheckSeconds;
 }
 
 void Autopilot::Update() {
@@ -57,7 +60,9 @@ engine::Vec2 Autopilot::ChooseDirection() {
     engine::Vec2 away{0};
     if (FleeDirection(away))
         return away;
-    target = NearestTakeableProp();
+    target = NearestSmallerBot();
+    if (!target)
+        target = NearestTakeableProp();
     if (!target)
         return direction;
     const engine::Vec2 toTarget = Flat(target->transform().position() - transform().position());
@@ -80,6 +85,25 @@ engine::GameObject* Autopilot::NearestTakeableProp() const {
         if (cost < bestCost) {
             bestCost = cost;
             best = entry.Get();
+        }
+    }
+    return best;
+}
+
+engine::GameObject* Autopilot::NearestSmallerBot() const {
+    const auto* self = GetComponent<PlayerController>();
+    if (!self)
+        return nullptr;
+    const engine::Vec2 here = Flat(transform().position());
+    engine::GameObject* best = nullptr;
+    float bestDistance = huntDistance;
+    for (const auto& tornado : Singleton<GameManager>::Instance().playersOnScene) {
+        if (!tornado || tornado.Get() == self || tornado->isDead || tornado->lvl >= self->lvl)
+            continue;
+        const float distance = glm::distance(Flat(tornado->transform().position()), here);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &tornado->gameObject();
         }
     }
     return best;

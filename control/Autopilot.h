@@ -1,6 +1,6 @@
 // Plays the player's tornado in headless matches and tests. It only touches the joystick: it
-// presses the pointer on the joystick area and drags it like a finger would, toward props the
-// tornado can take and away from bigger tornadoes.
+// presses the pointer on the joystick area and drags it like a finger would, toward smaller bots
+// and props the tornado can take, and away from bigger tornadoes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +12,7 @@ class Autopilot : public engine::Component {
 public:
     float retargetSeconds = 0.4f;  // how often the target is chosen anew
     float dangerDistance = 14;     // world units; bigger tornadoes closer than this are fled
+    float huntDistance = 12;       // world units; smaller bots closer than this are chased
     float dragPixels = 70;         // how far the finger moves from the press point
 
 protected:
@@ -21,6 +22,7 @@ protected:
 private:
     engine::Vec2 ChooseDirection();
     engine::GameObject* NearestTakeableProp() const;
+    engine::GameObject* NearestSmallerBot() const;
     bool FleeDirection(engine::Vec2& away) const;
     void CheckStuck();
     void Press();

@@ -20,6 +20,15 @@ constexpr float kTornadoRadius = 0.6f;  // local units; grows with the tornado's
 constexpr float kTornadoHeight = 3.f;
 constexpr float kLabelHeight = 4.2f;
 
+// The bots' agents. A level-1 bot (4.5 units/s) is slower than a level-1 player (5); each level
+// adds 1.5 to a bot and 1.2-1.4 to the player, so a bot one level above a player is a little
+// faster than it and catches it only on a long chase. Measured over headless matches in
+// docs/match.md.
+constexpr float kBotSpeed = 4.5f;             // world units per second at level 1
+constexpr float kBotAcceleration = 20;        // world units per second²: turns like the player's tornado
+constexpr float kBotStoppingDistance = 0.5f;  // world units; well inside a level-1 scan radius of 3
+constexpr float kBotAngularSpeed = 360;       // degrees per second; a tornado has no front to turn
+
 engine::GameObject& CreateTornadoObject(const std::string& name, const char* tag, engine::Vec3 position) {
     auto& tornado = engine::GameObject::Create(name);
     tornado.tag = tag;
@@ -63,7 +72,11 @@ EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::V
     body.height(kTornadoHeight);
     body.center({0, kTornadoHeight / 2, 0});
     body.isTrigger = true;
-    tornado.AddComponent<engine::NavMeshAgent>();
+    auto& agent = tornado.AddComponent<engine::NavMeshAgent>();
+    agent.speed = kBotSpeed;
+    agent.acceleration = kBotAcceleration;
+    agent.stoppingDistance = kBotStoppingDistance;
+    agent.angularSpeed = kBotAngularSpeed;
     auto& bot = tornado.AddComponent<EnemyTornadoController>();
     bot.playerName = sceneName;
     bot.playerNameText = &CreateNameLabel(tornado);

@@ -1,5 +1,6 @@
-// The autopilot plays through the joystick as a finger would: toward the props the tornado can
-// take, away from bigger tornadoes close by, and off the stick once the match is over.
+// The autopilot plays through the joystick as a finger would: toward smaller bots close by and the
+// props the tornado can take, away from bigger tornadoes close by, and off the stick once the
+// match is over.
 #include "control/Autopilot.h"
 #include "control/EnemyTornadoController.h"
 #include "control/JoysticController.h"
@@ -45,6 +46,46 @@ TEST(Autopilot, FleesABiggerTornadoCloseBy) {
     EXPECT_GT(glm::distance(engine::Vec2(player.x, player.z), engine::Vec2(bot.x, bot.z)), 9);
     EXPECT_LT(player.x, -2) << "away from the hunter";
     EXPECT_FALSE(arena.player().isDead);
+}
+
+TEST(Autopilot, ChasesASmallerBotCloseByAndSwallowsIt) {
+    ArenaFixture arena;
+    EnemyTornadoController* prey = nullptr;
+    EnemyDestroyer* prop = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        prey = &a.AddBot("Prey", {8, 0, 6}, 1);
+        prop = &a.AddProp(1, {-5, 0, -3});  // nearer, but the bot comes first
+    });
+    arena.player().lvl = 2;
+    arena.player().gameObject().AddComponent<Autopilot>();
+    arena.StepUntil([&] { return prey->isDead; }, 300);
+    EXPECT_TRUE(prey->isDead);
+    EXPECT_EQ(arena.player().GetDieCount(), 1);
+    EXPECT_FALSE(prop->isAround);
+}
+
+TEST(Autopilot, LeavesBotsOfItsOwnLevelOrFarAwayAlone) {
+    struct Case {
+        int botLvl;
+        Vec3 botPosition;
+    };
+    const Autopilot defaults;
+    const Case cases[] = {{2, {6, 0, 4}},                             // as big as the player
+                          {1, {-defaults.huntDistance - 2, 0, -2}}};  // beyond huntDistance
+    for (const Case& c : cases) {
+        ArenaFixture arena;
+        EnemyTornadoController* bot = nullptr;
+        engine::Ref<engine::GameObject> prop;
+        arena.Load([&](ArenaFixture& a) {
+            bot = &a.AddBot("Bot", c.botPosition, c.botLvl);
+            prop = &a.AddProp(1, {0, 0, 16}).gameObject();
+        });
+        arena.player().lvl = 2;
+        arena.player().gameObject().AddComponent<Autopilot>();
+        arena.StepUntil([&] { return !prop; }, 400);
+        EXPECT_FALSE(prop) << "bot " << c.botLvl << ": the prop comes first";
+        EXPECT_FALSE(bot->isDead) << "bot " << c.botLvl;
+    }
 }
 
 TEST(Autopilot, LetsGoOfTheStickWhenTheMatchEnds) {
