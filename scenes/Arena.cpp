@@ -119,7 +119,7 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
     BuildWalls(plan);
     BuildScenery(plan);
     for (const PropPlacement& placement : plan.props)
-        CreateProp(placement.kind, placement.position, placement.yawDegrees);
+        CreateProp(placement.kind, placement.position, placement.yawDegrees, placement.tint);
 
     GameManager& manager = BuildGameManager(plan, options);
     const Vec3 start = plan.spawnPoints.front();

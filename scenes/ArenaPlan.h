@@ -17,6 +17,7 @@ struct PropPlacement {
     PropKind kind;
     engine::Vec3 position;  // of the prop's base
     float yawDegrees;
+    engine::Vec4 tint{1};  // times the kind's colour: containers and boats come in many
 };
 
 // Solid ground the tornadoes drive on: a plane with its top at y = 0 over a box 1 unit deep.

@@ -17,7 +17,8 @@ using engine::MeshKind;
 using engine::Vec3;
 using engine::Vec4;
 
-const std::array<PropType, 16> kTypes{{
+// Barrels, containers and boats are white: the layouts paint each one with its placement's tint.
+const std::array<PropType, 30> kTypes{{
     {PropKind::TrafficCone, "cone", MeshKind::TrafficCone, 1, Vec3(0.6f), Vec4(1, 0.45f, 0.1f, 1)},
     {PropKind::Hydrant, "hydrant", MeshKind::Hydrant, 1, Vec3(0.7f), Vec4(0.85f, 0.15f, 0.12f, 1)},
     {PropKind::Bin, "bin", MeshKind::Bin, 1, Vec3(0.7f), Vec4(0.3f, 0.45f, 0.3f, 1)},
@@ -34,6 +35,20 @@ const std::array<PropType, 16> kTypes{{
     {PropKind::House, "house", MeshKind::House, 6, Vec3(1), Vec4(0.92f, 0.82f, 0.65f, 1)},
     {PropKind::Block, "block", MeshKind::Tower, 7, Vec3(1.3f, 0.55f, 1.3f), Vec4(0.7f, 0.72f, 0.78f, 1)},
     {PropKind::Tower, "tower", MeshKind::Tower, 8, Vec3(1), Vec4(0.6f, 0.7f, 0.85f, 1)},
+    {PropKind::Crate, "crate", MeshKind::Crate, 1, Vec3(0.9f), Vec4(1)},
+    {PropKind::Barrel, "barrel", MeshKind::Barrel, 1, Vec3(1), Vec4(1)},
+    {PropKind::Bollard, "bollard", MeshKind::Bollard, 1, Vec3(1), Vec4(0.25f, 0.25f, 0.27f, 1)},
+    {PropKind::Worker, "worker", MeshKind::Person, 1, Vec3(0.9f), Vec4(1, 0.55f, 0.1f, 1)},
+    {PropKind::Buoy, "buoy", MeshKind::Buoy, 2, Vec3(1), Vec4(0.85f, 0.15f, 0.1f, 1)},
+    {PropKind::BigCrate, "big crate", MeshKind::Crate, 2, Vec3(1.6f), Vec4(0.9f, 0.85f, 0.8f, 1)},
+    {PropKind::Dinghy, "dinghy", MeshKind::Boat, 3, Vec3(0.45f), Vec4(1)},
+    {PropKind::Forklift, "forklift", MeshKind::Forklift, 3, Vec3(1), Vec4(0.95f, 0.75f, 0.1f, 1)},
+    {PropKind::Container, "container", MeshKind::Container, 4, Vec3(1), Vec4(1)},
+    {PropKind::Boat, "boat", MeshKind::Boat, 5, Vec3(1), Vec4(1)},
+    {PropKind::ContainerStack, "container stack", MeshKind::ContainerStack, 6, Vec3(1), Vec4(1)},
+    {PropKind::Warehouse, "warehouse", MeshKind::Warehouse, 7, Vec3(1), Vec4(0.75f, 0.78f, 0.82f, 1)},
+    {PropKind::Crane, "crane", MeshKind::Crane, 8, Vec3(1), Vec4(0.85f, 0.25f, 0.12f, 1)},
+    {PropKind::Lighthouse, "lighthouse", MeshKind::Lighthouse, 8, Vec3(1), Vec4(0.85f, 0.12f, 0.1f, 1)},
 }};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The kinds of absorbable props of the city: their model, level, size and colour, and the one
+// The kinds of absorbable props of the arenas: their model, level, size and colour, and the one
 // way to place a prop in a scene (model, trigger box and solid mesh collider, level).
 #pragma once
 
@@ -31,6 +31,21 @@ enum class PropKind {
     House,  // level 6
     Block,  // level 7
     Tower,  // level 8
+    // The harbour's own kinds.
+    Crate,
+    Barrel,
+    Bollard,
+    Worker,  // level 1
+    Buoy,
+    BigCrate,  // level 2
+    Dinghy,
+    Forklift,        // level 3
+    Container,       // level 4
+    Boat,            // level 5
+    ContainerStack,  // level 6
+    Warehouse,       // level 7
+    Crane,
+    Lighthouse,  // level 8
 };
 
 struct PropType {

@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "scenes/City.h"
+#include "scenes/Harbor.h"
 #include "scenes/RenderDemo.h"
 #include "scenes/UiDemo.h"
 
@@ -12,6 +13,7 @@ void RegisterAll(engine::SceneManager& manager) {
     // A scene with nothing in it: the frame loop alone, for timing and smoke runs.
     manager.RegisterScene("Empty", [](engine::Scene&) {});
     manager.RegisterScene("City", [](engine::Scene& scene) { BuildCity(scene); });
+    manager.RegisterScene("Harbor", BuildHarbor);
     manager.RegisterScene("RenderDemo", BuildRenderDemo);
     manager.RegisterScene("UiDemo", BuildUiDemo);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/MeshBuilder.h"
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -149,6 +150,206 @@ std::shared_ptr<Mesh> Bin() {
     return b.Build("Bin");
 }
 
+std::shared_ptr<Mesh> Crate() {
+    MeshBuilder b;
+    const PartColor planks{{0.72f, 0.55f, 0.34f}, 1};
+    const PartColor frame{{0.5f, 0.36f, 0.2f}, 1};
+    b.Box({0, 0, 0}, {0.96f, 0.96f, 0.96f}, planks);
+    // Corner posts and rims a little proud of the planks.
+    for (float x : {-0.45f, 0.45f})
+        for (float z : {-0.45f, 0.45f})
+            b.Box({x, 0, z}, {0.1f, 1.0f, 0.1f}, frame);
+    for (float y : {0.f, 0.9f}) {
+        b.Box({0, y, 0.45f}, {1.0f, 0.1f, 0.1f}, frame);
+        b.Box({0, y, -0.45f}, {1.0f, 0.1f, 0.1f}, frame);
+        b.Box({0.45f, y, 0}, {0.1f, 0.1f, 1.0f}, frame);
+        b.Box({-0.45f, y, 0}, {0.1f, 0.1f, 1.0f}, frame);
+    }
+    return b.Build("Crate");
+}
+
+std::shared_ptr<Mesh> Barrel() {
+    MeshBuilder b;
+    const PartColor drum{{0.85f, 0.85f, 0.85f}, 1};
+    const PartColor band{{0.6f, 0.6f, 0.6f}, 1};
+    b.Cylinder({0, 0, 0}, 0.3f, 0.9f, 12, drum);
+    for (float y : {0.02f, 0.3f, 0.58f, 0.86f})
+        b.Cylinder({0, y, 0}, 0.315f, 0.04f, 12, band);
+    return b.Build("Barrel");
+}
+
+std::shared_ptr<Mesh> Bollard() {
+    MeshBuilder b;
+    const PartColor iron{{0.85f, 0.85f, 0.85f}, 1};
+    b.Cylinder({0, 0, 0}, 0.3f, 0.08f, 10, iron);
+    b.Cylinder({0, 0.08f, 0}, 0.2f, 0.42f, 10, iron);
+    b.Cylinder({0, 0.5f, 0}, 0.29f, 0.12f, 10, iron);
+    return b.Build("Bollard");
+}
+
+std::shared_ptr<Mesh> Buoy() {
+    MeshBuilder b;
+    const PartColor body{{1, 1, 1}, 1};
+    const PartColor white{{0.95f, 0.95f, 0.95f}, 0};
+    b.Cylinder({0, 0, 0}, 0.55f, 0.25f, 12, kMetal);
+    b.Cone({0, 0.25f, 0}, 0.6f, 0.45f, 0.5f, 12, body);
+    b.Cone({0, 0.75f, 0}, 0.45f, 0.38f, 0.12f, 12, white);
+    b.Cone({0, 0.87f, 0}, 0.38f, 0.05f, 0.75f, 12, body);
+    b.Cylinder({0, 1.6f, 0}, 0.07f, 0.18f, 6, kLamp);
+    return b.Build("Buoy");
+}
+
+std::shared_ptr<Mesh> Forklift() {
+    MeshBuilder b;
+    const PartColor paint{{1, 1, 1}, 1};
+    // Body behind the mast, so that the forks and the counterweight balance about the pivot.
+    b.Box({0, 0.3f, -0.35f}, {1.2f, 0.8f, 1.9f}, paint);
+    b.Box({0, 1.1f, -1.05f}, {1.2f, 0.35f, 0.5f}, paint);  // counterweight
+    b.Box({0, 1.1f, -0.35f}, {0.5f, 0.5f, 0.5f}, kMetal);  // seat
+    for (float x : {-0.55f, 0.55f})
+        for (float z : {-0.75f, 0.45f})
+            b.Box({x, 1.1f, z}, {0.07f, 1.1f, 0.07f}, kMetal);  // guard posts
+    b.Box({0, 2.2f, -0.15f}, {1.2f, 0.06f, 1.3f}, kMetal);      // overhead guard
+    for (float x : {-0.4f, 0.4f})
+        b.Box({x, 0.1f, 0.7f}, {0.1f, 2.4f, 0.1f}, kMetal);  // mast
+    b.Box({0, 0.35f, 0.78f}, {0.9f, 0.35f, 0.06f}, kMetal);
+    for (float x : {-0.28f, 0.28f})
+        b.Box({x, 0.1f, 1.05f}, {0.12f, 0.05f, 0.5f}, kMetal);  // forks
+    for (float z : {0.35f, -0.95f})
+        for (float side : {1.f, -1.f})
+            Wheel(b, {side * 0.62f, 0.3f, z}, 0.3f, 0.22f, side);
+    return b.Build("Forklift");
+}
+
+std::shared_ptr<Mesh> Boat() {
+    MeshBuilder b;
+    const PartColor hull{{1, 1, 1}, 1};
+    const PartColor deck{{0.9f, 0.88f, 0.82f}, 0};
+    const PartColor cradle{{0.42f, 0.42f, 0.45f}, 0};
+    for (float z : {-2.0f, 1.2f})
+        b.Box({0, 0, z}, {1.6f, 0.55f, 0.5f}, cradle);
+    b.Box({0, 0.3f, -0.6f}, {0.8f, 0.5f, 5.2f}, kWood);  // keel
+    b.Box({0, 0.75f, -0.6f}, {2.4f, 1.1f, 6.0f}, hull);
+    // A pointed bow: a square prism turned 45 degrees, its far corner the stem.
+    const float half = 1.2f;
+    b.Box({0, 0.75f, 2.4f}, {2 * half * 0.7071f, 1.1f, 2 * half * 0.7071f}, hull, AngleAxis(45, kUp));
+    b.Box({0, 1.85f, -0.6f}, {2.5f, 0.12f, 6.1f}, deck);
+    b.Box({0, 1.97f, -2.1f}, {1.7f, 1.4f, 1.9f}, {{0.95f, 0.95f, 0.95f}, 0});  // wheelhouse
+    b.Box({0, 2.6f, -1.14f}, {1.5f, 0.5f, 0.04f}, kGlass);
+    b.Cylinder({0, 1.97f, 0.6f}, 0.07f, 3.2f, 6, kMetal);  // mast
+    b.Box({0, 4.2f, 0.6f}, {1.8f, 0.07f, 0.07f}, kMetal);
+    return b.Build("Boat");
+}
+
+// One container on the builder at `base`, its doors towards -z.
+void ContainerAt(MeshBuilder& b, Vec3 base, PartColor paint) {
+    const Vec3 size{2.44f, 2.59f, 6.06f};
+    b.Box(base + Vec3(0, 0, 0), {size.x - 0.06f, size.y, size.z - 0.06f}, paint);
+    const PartColor rib{paint.rgb * 0.78f, paint.tint};
+    // Corrugation ribs along both long sides and the roof rails.
+    for (float z = -2.6f; z <= 2.61f; z += 0.65f) {
+        b.Box(base + Vec3(size.x / 2 - 0.02f, 0.1f, z), {0.04f, size.y - 0.2f, 0.2f}, rib);
+        b.Box(base + Vec3(-size.x / 2 + 0.02f, 0.1f, z), {0.04f, size.y - 0.2f, 0.2f}, rib);
+    }
+    b.Box(base + Vec3(0, 0.2f, -size.z / 2 + 0.02f), {size.x - 0.4f, size.y - 0.4f, 0.04f}, rib);
+    for (float x : {-0.5f, 0.5f})
+        b.Box(base + Vec3(x, 0.2f, -size.z / 2), {0.06f, size.y - 0.4f, 0.04f}, kMetal);  // door bars
+}
+
+std::shared_ptr<Mesh> Container() {
+    MeshBuilder b;
+    ContainerAt(b, {0, 0, 0}, kWhite);
+    return b.Build("Container");
+}
+
+std::shared_ptr<Mesh> ContainerStack() {
+    MeshBuilder b;
+    const PartColor paints[] = {
+        {{0.75f, 0.18f, 0.14f}, 1}, {{0.12f, 0.36f, 0.68f}, 1}, {{0.16f, 0.55f, 0.35f}, 1},
+        {{0.92f, 0.55f, 0.12f}, 1}, {{0.55f, 0.58f, 0.62f}, 1}, {{0.1f, 0.55f, 0.6f}, 1},
+    };
+    int slot = 0;
+    for (float x : {-1.24f, 1.24f})
+        for (int level = 0; level < 3; ++level)
+            ContainerAt(b, {x, 2.6f * static_cast<float>(level), 0}, paints[(slot++ * 5) % 6]);
+    return b.Build("ContainerStack");
+}
+
+std::shared_ptr<Mesh> Warehouse() {
+    MeshBuilder b;
+    const Vec3 size{24, 8, 14};
+    const PartColor walls{{0.92f, 0.92f, 0.92f}, 1};
+    const PartColor cladding{{0.8f, 0.8f, 0.8f}, 1};
+    const PartColor door{{0.38f, 0.4f, 0.42f}, 0};
+    b.Box({0, 0, 0}, size, walls);
+    // Vertical cladding seams, roller doors and a skylight ridge.
+    for (float x = -11; x <= 11.01f; x += 2) {
+        b.Box({x, 0, size.z / 2}, {0.15f, size.y, 0.1f}, cladding);
+        b.Box({x, 0, -size.z / 2}, {0.15f, size.y, 0.1f}, cladding);
+    }
+    for (float x : {-7.f, 0.f, 7.f}) {
+        b.Box({x, 0, size.z / 2 + 0.05f}, {4.2f, 5.2f, 0.1f}, door);
+        b.Box({x, 0, -size.z / 2 - 0.05f}, {4.2f, 5.2f, 0.1f}, door);
+    }
+    b.Box({0, 6.2f, size.z / 2 + 0.05f}, {size.x - 1, 0.9f, 0.1f}, kWindow);
+    b.Box({0, size.y, 0}, {size.x + 0.4f, 0.3f, size.z + 0.4f}, {{0.45f, 0.47f, 0.5f}, 0});
+    b.Box({0, size.y + 0.3f, 0}, {size.x - 2, 0.8f, 2.4f}, kGlass);
+    return b.Build("Warehouse");
+}
+
+std::shared_ptr<Mesh> Crane() {
+    MeshBuilder b;
+    const PartColor steel{{1, 1, 1}, 1};
+    const PartColor house{{0.93f, 0.93f, 0.9f}, 0};
+    const float legTop = 16;
+    for (float x : {-5.f, 5.f}) {
+        for (float z : {-4.f, 4.f}) {
+            b.Box({x, 0, z}, {0.9f, 0.6f, 1.4f}, kMetal);  // bogie on the rail
+            b.Box({x, 0.6f, z}, {0.7f, legTop - 0.6f, 0.7f}, steel);
+        }
+        b.Box({x, legTop, 0}, {0.8f, 1.0f, 9.0f}, steel);  // sill beam
+        b.Box({x, 4.5f, 0}, {0.4f, 0.5f, 8.0f}, steel);    // lower brace
+    }
+    for (float z : {-4.f, 4.f})
+        b.Box({0, legTop, z}, {10.8f, 1.0f, 0.8f}, steel);
+    // The boom reaches out over the ship and back over the quay, with the trolley and spreader.
+    b.Box({0, legTop + 2, 0}, {3.0f, 1.2f, 24.0f}, steel);
+    b.Box({0, legTop + 1, -4}, {4.0f, 3.2f, 5.0f}, house);               // machinery house
+    b.Box({0, legTop + 3.2f, 0}, {1.0f, 6.0f, 1.0f}, steel);             // apex post
+    b.Box({0, legTop + 0.6f, 8}, {2.0f, 1.4f, 2.4f}, house);             // trolley and cab
+    b.Box({0, 9.6f, 8}, {0.08f, 7.0f, 0.08f}, kMetal);                   // hoist rope
+    b.Box({0, 9.2f, 8}, {2.4f, 0.4f, 6.0f}, {{0.95f, 0.75f, 0.1f}, 0});  // spreader
+    // Stays from both ends of the boom up to the top of the apex post.
+    const float rise = 6.0f;
+    const float run = 10.5f;
+    const float length = std::sqrt(rise * rise + run * run);
+    const float angle = glm::degrees(std::atan2(run, rise));
+    b.Box({0, legTop + 3.2f, run}, {0.3f, length, 0.3f}, steel, AngleAxis(-angle, kRight));
+    b.Box({0, legTop + 3.2f, -run}, {0.3f, length, 0.3f}, steel, AngleAxis(angle, kRight));
+    return b.Build("Crane");
+}
+
+std::shared_ptr<Mesh> Lighthouse() {
+    MeshBuilder b;
+    const PartColor band{{1, 1, 1}, 1};
+    const PartColor white{{0.96f, 0.96f, 0.94f}, 0};
+    b.Cylinder({0, 0, 0}, 3.0f, 1.0f, 12, {{0.55f, 0.55f, 0.55f}, 0});  // plinth
+    // A tapering tower in four painted and four white rings.
+    const float height = 16;
+    const float bottom = 2.2f;
+    const float top = 1.4f;
+    for (int i = 0; i < 8; ++i) {
+        const float y0 = height * static_cast<float>(i) / 8;
+        const float r0 = bottom + (top - bottom) * static_cast<float>(i) / 8;
+        const float r1 = bottom + (top - bottom) * static_cast<float>(i + 1) / 8;
+        b.Cone({0, 1 + y0, 0}, r0, r1, height / 8, 12, i % 2 == 0 ? band : white);
+    }
+    b.Cylinder({0, 1 + height, 0}, 2.0f, 0.3f, 12, kMetal);    // gallery
+    b.Cylinder({0, 1.3f + height, 0}, 1.0f, 1.8f, 10, kLamp);  // lantern room
+    b.Cone({0, 3.1f + height, 0}, 1.2f, 0.1f, 1.2f, 10, band);
+    return b.Build("Lighthouse");
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> ProceduralMeshes::Make(MeshKind kind) {
@@ -186,6 +387,28 @@ std::shared_ptr<Mesh> ProceduralMeshes::Make(MeshKind kind) {
             return TrafficCone();
         case MeshKind::Bin:
             return Bin();
+        case MeshKind::Crate:
+            return Crate();
+        case MeshKind::Barrel:
+            return Barrel();
+        case MeshKind::Bollard:
+            return Bollard();
+        case MeshKind::Buoy:
+            return Buoy();
+        case MeshKind::Forklift:
+            return Forklift();
+        case MeshKind::Boat:
+            return Boat();
+        case MeshKind::Container:
+            return Container();
+        case MeshKind::ContainerStack:
+            return ContainerStack();
+        case MeshKind::Warehouse:
+            return Warehouse();
+        case MeshKind::Crane:
+            return Crane();
+        case MeshKind::Lighthouse:
+            return Lighthouse();
     }
     return b.Box({0, 0, 0}, Vec3(1), kWhite).Build("Box");
 }
@@ -200,8 +423,9 @@ std::shared_ptr<const Mesh> ProceduralMeshes::Get(MeshKind kind) {
 
 std::string_view ProceduralMeshes::Name(MeshKind kind) {
     static constexpr std::string_view names[kMeshKindCount] = {
-        "Box",   "Cylinder", "Cone",     "Sphere", "Plane",  "Tree",    "Car",         "House",
-        "Tower", "Bench",    "LampPost", "Bus",    "Person", "Hydrant", "TrafficCone", "Bin"};
+        "Box",     "Cylinder", "Cone",     "Sphere", "Plane",     "Tree",           "Car",       "House", "Tower",
+        "Bench",   "LampPost", "Bus",      "Person", "Hydrant",   "TrafficCone",    "Bin",       "Crate", "Barrel",
+        "Bollard", "Buoy",     "Forklift", "Boat",   "Container", "ContainerStack", "Warehouse", "Crane", "Lighthouse"};
     return names[static_cast<int>(kind)];
 }
 

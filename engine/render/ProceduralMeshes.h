@@ -1,4 +1,4 @@
-// The engine's built-in low-poly meshes: primitives and the props a city needs, built once on
+// The engine's built-in low-poly meshes: primitives and the props a city and a harbour need, built once on
 // first use. Every mesh has its pivot at the centre of its base, y up, sizes in metres, and
 // exact local bounds (Mesh::bounds()) that colliders can take.
 #pragma once
@@ -27,9 +27,20 @@ enum class MeshKind {
     Hydrant,
     TrafficCone,
     Bin,
+    Crate,
+    Barrel,
+    Bollard,
+    Buoy,
+    Forklift,        // forks towards +z
+    Boat,            // a fishing boat on its cradle, bow towards +z
+    Container,       // one shipping container, doors towards -z
+    ContainerStack,  // two rows of three containers
+    Warehouse,       // doors on both long sides (+z and -z)
+    Crane,           // a quay crane, its boom along z
+    Lighthouse,
 };
 
-inline constexpr int kMeshKindCount = 16;
+inline constexpr int kMeshKindCount = 27;
 
 class ProceduralMeshes {
 public:
