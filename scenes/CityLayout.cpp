@@ -32,7 +32,12 @@ BlockStyle StyleOf(int bx, int bz) {
     return BlockStyle::Residential;
 }
 
+// The street lines at the edge run along the walls: what would stand beyond them is left out,
+// since no tornado could ever reach it.
 void Add(ArenaPlan& city, PropKind kind, float x, float z, float yaw) {
+    constexpr float kInside = CityLayout::kHalfSize - 0.5f;
+    if (std::abs(x) > kInside || std::abs(z) > kInside)
+        return;
     city.props.push_back({kind, {x, 0, z}, yaw});
 }
 

@@ -251,6 +251,7 @@ TEST(Swallowing, TheBiggerTornadoSwallowsAndTheSameLevelNeverDoes) {
 
 TEST(Swallowing, ABotSwallowsASmallerBotAndTheHudShowsThePlayersOwnCount) {
     ArenaFixture arena(PlayerFarAway());
+    arena.engine().App().Options().lang = "other";  // no label: the count alone
     EnemyTornadoController* big = nullptr;
     EnemyTornadoController* small = nullptr;
     arena.Load([&](ArenaFixture& a) {

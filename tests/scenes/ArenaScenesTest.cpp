@@ -73,6 +73,9 @@ TEST_P(ArenaScenesTest, EveryPropStandsOnItsBaseWithATriggerBoxOverASolidBoxOnIt
         ASSERT_NE(renderer, nullptr) << object.name;
         const engine::Bounds bounds = renderer->worldBounds();
         EXPECT_NEAR(bounds.min.y, 0.f, 0.05f) << object.name << " does not stand on the ground";
+        // A prop beyond the ground (outside the walls, over water) is one no tornado can reach.
+        const Vec3 p = object.transform().position();
+        EXPECT_TRUE(GroundUnder(p)) << object.name << " at " << p.x << ", " << p.z << " has no ground under it";
     }
     for (int level = 1; level <= 8; ++level)
         EXPECT_GT(perLevel[level], 0) << "no prop of level " << level;
