@@ -1,6 +1,7 @@
 // Whole matches of the real game in the City, played headless by the autopilot through the
 // joystick: the report it writes at the end, the match count and the leaderboard it leaves in
-// its data directory, and the same seed giving the same match. Three matches in all.
+// its data directory, the same seed giving the same match, and tornadoes meeting on the way: bots
+// swallow, and the player swallows or is swallowed and comes back. Three matches in all.
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SettingsStore.h"
 #include "support/Process.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -100,6 +102,43 @@ void ExpectSoundResults(const json& report, const std::string& playerName) {
     EXPECT_EQ(botNames.size(), tornadoes.size() - 1) << "two bots share a name:\n" << report.dump(2);
 }
 
+// The swallow counts agree with each other: every time the player was swallowed a bot counted
+// it, and a swallowed player came back unless the match ended first.
+void ExpectConsistentSwallows(const json& report) {
+    ASSERT_TRUE(report.is_object()) << "no report";
+    const int deaths = report.at("playerDeaths").get<int>();
+    const int returns = report.at("playerReturns").get<int>();
+    EXPECT_TRUE(returns == deaths || returns == deaths - 1) << report.dump(2);
+    EXPECT_EQ(report.at("firstPlayerDeathSeconds").is_null(), deaths == 0) << report.dump(2);
+    int botSwallows = 0;
+    for (const json& tornado : report.at("tornadoes")) {
+        const int swallowed = tornado.at("dieCount").get<int>();
+        EXPECT_GE(swallowed, 0);
+        if (!tornado.at("isPlayer").get<bool>())
+            botSwallows += swallowed;
+    }
+    EXPECT_GE(botSwallows, deaths) << "a swallowed player that no bot counted:\n" << report.dump(2);
+}
+
+// What a match with live rivals shows: some bot swallowed another tornado, and the player either
+// swallowed a bot or was swallowed and came back.
+void ExpectTornadoesMet(const json& report) {
+    ASSERT_TRUE(report.is_object()) << "no report";
+    int botSwallows = 0;
+    int playerSwallows = 0;
+    for (const json& tornado : report.at("tornadoes")) {
+        if (tornado.at("isPlayer").get<bool>())
+            playerSwallows = tornado.at("dieCount").get<int>();
+        else
+            botSwallows = std::max(botSwallows, tornado.at("dieCount").get<int>());
+    }
+    EXPECT_GE(botSwallows, 1) << "no bot swallowed another tornado:\n" << report.dump(2);
+    const bool cameBack = report.at("playerDeaths").get<int>() >= 1 && report.at("playerReturns").get<int>() >= 1;
+    EXPECT_TRUE(playerSwallows >= 1 || cameBack)
+        << "the player neither swallowed a bot nor was swallowed and came back:\n"
+        << report.dump(2);
+}
+
 TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     TempDir data;
     const std::filesystem::path dataDir = data.path();
@@ -110,6 +149,8 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     ASSERT_FALSE(first.run.timedOut) << first.run.output;
     ASSERT_EQ(first.run.exitCode, 0) << first.run.output;
     ExpectSoundResults(first.report, name);
+    ExpectConsistentSwallows(first.report);
+    ExpectTornadoesMet(first.report);
     EXPECT_EQ(first.report.at("GameCount").get<int>(), 1);
     const auto afterFirst = LeaderboardEntries(dataDir / "leaderboard.db");
     EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, int>>{{name, 3}}))
@@ -135,6 +176,7 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     const Match other = PlayMatch(otherData.path(), "12", "other.json");
     ASSERT_EQ(other.run.exitCode, 0) << other.run.output;
     ExpectSoundResults(other.report, name);
+    ExpectConsistentSwallows(other.report);
     EXPECT_EQ(other.report.at("GameCount").get<int>(), 1);
     json c = other.report;
     c.erase("GameCount");
