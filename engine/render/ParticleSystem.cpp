@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 
 namespace engine {
 namespace {
@@ -87,11 +89,7 @@ void ParticleSystem::time(float seconds) {
     rngState = randomSeed;
     playing = true;
     stopped = false;
-    for (float done = 0; done < seconds;) {
-        const float step = std::min(kScrubStep, seconds - done);
-        Step(step);
-        done += step;
-    }
+    Scrub(seconds);
     if (looping && duration > 0)
         playbackTime = std::fmod(seconds, duration);
 }
@@ -123,6 +121,45 @@ void ParticleSystem::Step(float seconds) {
         if (static_cast<int>(particles.size()) < maxParticles)
             Emit();
     }
+    AdvancePlayback(seconds);
+}
+
+// The emissions of frame-by-frame stepping to `seconds` (the same moments, the same random
+// draws, the same cap on live particles), with each particle's motion worked out once from its
+// age at the end instead of at every step. Setting a tornado's effects 50 s ahead to hide them
+// would otherwise move every particle three thousand times in one frame.
+void ParticleSystem::Scrub(float seconds) {
+    // While scrubbing a particle's age holds the moment it was born.
+    std::priority_queue<float, std::vector<float>, std::greater<>> deaths;  // of the live ones
+    float done = 0;
+    while (done < seconds && playing) {
+        const float step = std::min(kScrubStep, seconds - done);
+        done += step;
+        while (!deaths.empty() && deaths.top() <= done)
+            deaths.pop();
+        emitDebt += std::max(emissionRate, 0.f) * step;
+        while (emitDebt >= 1) {
+            emitDebt -= 1;
+            if (static_cast<int>(deaths.size()) < maxParticles) {
+                Emit();
+                particles.back().age = done;
+                deaths.push(done + particles.back().lifetime);
+            }
+        }
+        AdvancePlayback(step);
+        // The dead are dropped now and then, so a long scrub holds about the live ones only.
+        if (particles.size() > 2 * static_cast<size_t>(std::max(maxParticles, 0)) + 64)
+            std::erase_if(particles, [done](const Particle& p) { return done - p.age >= p.lifetime; });
+    }
+    std::erase_if(particles, [seconds](const Particle& p) { return seconds - p.age >= p.lifetime; });
+    for (Particle& p : particles) {
+        p.age = seconds - p.age;
+        p.angle = std::fmod(p.angle + p.orbitSpeed * p.age, 360.f);
+        p.height = p.riseSpeed * p.age;
+    }
+}
+
+void ParticleSystem::AdvancePlayback(float seconds) {
     playbackTime += seconds;
     if (playbackTime >= duration && duration > 0) {
         if (looping) {

@@ -94,6 +94,8 @@ protected:
 private:
     Vec3 LocalPosition(const Particle& particle) const;
     void Step(float seconds);
+    void Scrub(float seconds);
+    void AdvancePlayback(float seconds);
     void Emit();
     float Random01();
     float Vary(float value);

@@ -219,3 +219,59 @@ TEST(TornadoEffect, RecolouringWithAnOpaqueColourKeepsTheEffectsFaint) {
     for (const auto& p : built.body->Particles())
         EXPECT_EQ(p.color, engine::Vec4(1, 0.5568f, 0, 1)) << "new particles take the colour as it is";
 }
+
+namespace {
+
+// Setting the playback position works the particles' motion out from their ages instead of
+// stepping them, so it must land where playing frame by frame from the start lands: the same
+// particles (the same random draws, the same cap) at the same places.
+TEST(ParticleScrub, LandsWherePlayingFrameByFrameFromTheStartLands) {
+    struct Case {
+        const char* what;
+        int maxParticles;
+        bool looping;
+        float duration;
+        int frames;
+    };
+    const Case cases[] = {
+        {"looping, well under its cap", 1000, true, 5, 150},
+        {"looping, held at its cap", 12, true, 5, 150},
+        {"one-shot that ended before the position", 1000, false, 0.5f, 150},
+        {"past several loops", 1000, true, 0.8f, 150},
+    };
+    for (const Case& c : cases) {
+        EngineFixture engine{1.f / 60.f};
+        ParticleSystem* played = nullptr;
+        ParticleSystem* scrubbed = nullptr;
+        engine.Load("Storm", [&](engine::Scene&) {
+            for (ParticleSystem** system : {&played, &scrubbed}) {
+                *system = &GameObject::Create("Tornado").AddComponent<ParticleSystem>();
+                (*system)->emissionRate = 50;
+                (*system)->startLifetime = 1;
+                (*system)->variation = 0.3f;
+                (*system)->randomSeed = 11;
+                (*system)->maxParticles = c.maxParticles;
+                (*system)->looping = c.looping;
+                (*system)->duration = c.duration;
+            }
+        });
+        played->time(0);
+        engine.Step(c.frames);
+        scrubbed->time(static_cast<float>(c.frames) / 60.f);
+        const auto& expected = played->Particles();
+        const auto& actual = scrubbed->Particles();
+        ASSERT_EQ(actual.size(), expected.size())
+            << c.what << ": played to " << played->time() << ", scrubbed to " << scrubbed->time();
+        ASSERT_FALSE(c.looping && actual.empty()) << c.what;
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].age, expected[i].age, 1e-3f) << c.what << " #" << i;
+            EXPECT_NEAR(actual[i].height, expected[i].height, 1e-3f) << c.what << " #" << i;
+            EXPECT_NEAR(std::remainder(actual[i].angle - expected[i].angle, 360.f), 0, 0.05f) << c.what << " #" << i;
+            EXPECT_EQ(actual[i].lifetime, expected[i].lifetime) << c.what << " #" << i;
+        }
+        EXPECT_NEAR(scrubbed->time(), played->time(), 1e-3f) << c.what;
+        EXPECT_EQ(scrubbed->isPlaying(), played->isPlaying()) << c.what;
+    }
+}
+
+}  // namespace
