@@ -89,7 +89,11 @@ void ParticleSystem::time(float seconds) {
     rngState = randomSeed;
     playing = true;
     stopped = false;
-    Scrub(seconds);
+    // Without visuals nothing is simulated or drawn: only the position moves.
+    if (RenderSystem::VisualsSkipped())
+        AdvancePlayback(seconds);
+    else
+        Scrub(seconds);
     if (looping && duration > 0)
         playbackTime = std::fmod(seconds, duration);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TornadoEffect.h"
 #include "support/EngineFixture.h"
 
@@ -272,6 +273,31 @@ TEST(ParticleScrub, LandsWherePlayingFrameByFrameFromTheStartLands) {
         EXPECT_NEAR(scrubbed->time(), played->time(), 1e-3f) << c.what;
         EXPECT_EQ(scrubbed->isPlaying(), played->isPlaying()) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleScrub, WithoutVisualsOnlyThePositionMoves) {
+    EngineFixture engine{1.f / 60.f};
+    ParticleSystem* looping = nullptr;
+    ParticleSystem* oneShot = nullptr;
+    engine.Load("Storm", [&](engine::Scene&) {
+        looping = &GameObject::Create("Looping").AddComponent<ParticleSystem>();
+        oneShot = &GameObject::Create("OneShot").AddComponent<ParticleSystem>();
+        oneShot->looping = false;
+    });
+    engine::RenderSystem::SkipVisualsWithoutGpu(true);
+    looping->time(7.5f);
+    oneShot->time(7.5f);
+    engine::RenderSystem::SkipVisualsWithoutGpu(false);
+    EXPECT_EQ(looping->particleCount(), 0);
+    EXPECT_NEAR(looping->time(), 2.5f, 1e-4f);
+    EXPECT_TRUE(looping->isPlaying());
+    EXPECT_EQ(oneShot->particleCount(), 0);
+    EXPECT_FLOAT_EQ(oneShot->time(), oneShot->duration);
+    EXPECT_FALSE(oneShot->isPlaying()) << "a one-shot set past its end has ended";
 }
 
 }  // namespace
