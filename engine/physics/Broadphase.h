@@ -88,6 +88,13 @@ public:
     // count), so a caller that keeps it pays no clearing per query.
     size_t QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits) const;
 
+    // Lays the blocks out again slot by slot, row by row, so that a query's cells read memory in
+    // a few runs instead of one scattered line per block (blocks are taken in the order items
+    // arrive, which is nowhere near the order of place). Worth it once many blocks were taken
+    // since the last time: after a bulk insert, and now and then while things cross cells.
+    void Compact();
+    bool Scattered() const { return takenBlocks >= kCompactAfter && takenBlocks * 4 >= pool.size(); }
+
     float CellSize() const { return cellSize; }
     int OversizeCount() const { return static_cast<int>(oversize.size()); }
     int Count() const { return liveCount; }
@@ -206,6 +213,8 @@ private:
     std::vector<Owner> owners;           // by id
     std::vector<std::int32_t> oversize;  // ids
     int liveCount = 0;
+    static constexpr size_t kCompactAfter = 64;
+    size_t takenBlocks = 0;  // blocks given to a slot since the last Compact
     mutable std::vector<std::uint32_t> candidates;  // scratch of the queries: pool indices
 };
 
@@ -250,10 +259,12 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
             if (candidates.size() < found + slot.blocks.size() * kLanes + kLanes)
                 candidates.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
             std::uint32_t* out = candidates.data();
-            for (int start = 0; start < slot.count; start += kLanes) {
-                const std::uint32_t index = slot.blocks[static_cast<size_t>(start / kLanes)];
-                const int lanes = slot.count - start < kLanes ? slot.count - start : kLanes;
-                const unsigned mask = pool[index].Mask(window) & ((1u << lanes) - 1u);
+            const BroadphaseLanes* lanes = pool.data();
+            const std::uint32_t* blocks = slot.blocks.data();
+            const size_t blockCount = slot.blocks.size();
+            for (size_t b = 0; b < blockCount; ++b) {
+                const std::uint32_t index = blocks[b];
+                const unsigned mask = lanes[index].Mask(window);  // empty lanes never match
                 const std::uint32_t first = index * kLanes;
 #if defined(__SSE2__)
                 const auto& packed = broadphase_detail::kPackedLanes;
@@ -485,11 +496,43 @@ void Broadphase<Payload>::Place(int id) {
                 }
                 slot.blocks.push_back(freeBlocks.back());
                 freeBlocks.pop_back();
+                ++takenBlocks;
             }
             WriteEntry(Global(slot, slot.count), x, z, item, owners[static_cast<size_t>(id)].tag,
                        static_cast<std::uint32_t>(id));
             ++slot.count;
         }
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Compact() {
+    // Entries keep their place within their slot, so the items' entry indices stay valid; only
+    // the slots' block numbers change.
+    std::vector<BroadphaseLanes> newPool;
+    std::vector<Hit> newMeta;
+    std::vector<BroadphaseBox> newBoxes;
+    size_t used = 0;
+    for (const Slot& slot : slots)
+        used += slot.blocks.size();
+    newPool.resize(used);
+    newMeta.resize(used * kLanes);
+    newBoxes.resize(used * kLanes);
+    std::uint32_t next = 0;
+    for (Slot& slot : slots) {
+        for (std::uint32_t& block : slot.blocks) {
+            newPool[next] = pool[block];
+            std::copy_n(meta.begin() + static_cast<std::ptrdiff_t>(block * kLanes), kLanes,
+                        newMeta.begin() + static_cast<std::ptrdiff_t>(next * kLanes));
+            std::copy_n(boxes.begin() + static_cast<std::ptrdiff_t>(block * kLanes), kLanes,
+                        newBoxes.begin() + static_cast<std::ptrdiff_t>(next * kLanes));
+            block = next++;
+        }
+    }
+    pool.swap(newPool);
+    meta.swap(newMeta);
+    boxes.swap(newBoxes);
+    freeBlocks.clear();
+    takenBlocks = 0;
 }
 
 template <typename Payload>
@@ -513,8 +556,8 @@ void Broadphase<Payload>::Unplace(int id) {
                    "broadphase entry not where its item says");
             // The last entry fills the gap, so the slot stays packed; its item learns where it went.
             const std::int32_t last = slot.count - 1;
+            const std::uint32_t from = Global(slot, last);
             if (found != last) {
-                const std::uint32_t from = Global(slot, last);
                 Item& moved = items[static_cast<size_t>(meta[from].word & Hit::kIdMask)];
                 moved.entries[moved.EntryOf(x, z)] = found;
                 pool[gap / kLanes].CopyLane(static_cast<int>(gap % kLanes), pool[from / kLanes],
@@ -522,6 +565,7 @@ void Broadphase<Payload>::Unplace(int id) {
                 meta[gap] = meta[from];
                 boxes[gap] = boxes[from];
             }
+            pool[from / kLanes].Clear(static_cast<int>(from % kLanes));
             --slot.count;
             if (slot.count % kLanes == 0) {
                 freeBlocks.push_back(slot.blocks.back());

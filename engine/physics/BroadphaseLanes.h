@@ -48,8 +48,17 @@ struct alignas(64) BroadphaseLanes {
 #endif
     };
 
+    // A lane without an entry holds INT16_MIN in all four bounds, which no window meets: in a
+    // query's first column or row its maximum lies below the window (a window starts within
+    // its first cell), anywhere else its minimum says the item starts in an earlier cell. So a
+    // query scans whole blocks without masking the lanes past a slot's count.
     std::int16_t minX[kLanes], maxX[kLanes], minZ[kLanes], maxZ[kLanes];
 
+    BroadphaseLanes() {
+        for (int lane = 0; lane < kLanes; ++lane)
+            Clear(lane);
+    }
+    void Clear(int lane) { Write(lane, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN); }
     void Write(int lane, std::int16_t x0, std::int16_t x1, std::int16_t z0, std::int16_t z1) {
         minX[lane] = x0, maxX[lane] = x1, minZ[lane] = z0, maxZ[lane] = z1;
     }

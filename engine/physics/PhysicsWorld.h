@@ -8,6 +8,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/Broadphase.h"
+#include "engine/physics/HitOrder.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/WorldShape.h"
 
@@ -59,12 +60,6 @@ private:
         Collider* collider = nullptr;
         bool moved = false;
     };
-    // Up to this many hits, while serials stay below the second bound, are put in order by
-    // RankBySerial; more by SortBySerial.
-    static constexpr size_t kRankedHits = 64;
-    static constexpr std::uint32_t kRankedSerials = 1u << 25;
-    void SortBySerial();
-    void RankBySerial();
 
     std::vector<Proxy> proxies;      // by proxy id
     std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
@@ -78,8 +73,7 @@ private:
     std::vector<std::uint32_t> foundSerials;
     std::vector<Collider*> foundHits;
     std::vector<Collider*> sortedHits;
-    std::vector<std::uint64_t> found;  // serial offset << 32 | index in foundHits, for many hits
-    std::vector<std::uint64_t> sortScratch;
+    HitOrder hitOrder;
 };
 
 template <typename Visit>

@@ -1,0 +1,111 @@
+// Rank counting over 16-bit offsets for few hits; one bucket pass on the serials' top bits
+// followed by small sorts within the buckets for many.
+#include "engine/physics/HitOrder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+    std::uint32_t lowest = UINT32_MAX, highest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, serials[i]);
+        highest = std::max(highest, serials[i]);
+    }
+    order.resize(count);
+    if (count <= 1) {
+        if (count == 1)
+            order[0] = 0;
+        return order;
+    }
+    if (count <= kRankedHits && highest - lowest <= 0xffffu)
+        RankByOffset(serials, count, lowest);
+    else
+        SortByBuckets(serials, count, lowest, highest);
+    return order;
+}
+
+void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
+    // A hit's place is the number of hits with a smaller key: n² compares without a branch,
+    // eight at a time, which for the few dozen hits of a query beats any sort that branches on
+    // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
+    // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
+    // (Ranking eight hits at once against each key broadcast in turn counted more
+    // instructions: the compiler keeps these few key registers live across the whole loop.)
+    assert(count <= kRankedHits && "too many hits to rank");
+    alignas(16) std::int16_t key[kRankedHits + 8];
+    for (size_t i = 0; i < count; ++i)
+        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i] - lowest) ^ 0x8000u));
+    const size_t padded = (count + 7) & ~size_t{7};
+    for (size_t i = count; i < padded; ++i)
+        key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
+    for (size_t i = 0; i < count; ++i) {
+#if defined(__SSE2__)
+        const __m128i mine = _mm_set1_epi16(key[i]);
+        __m128i smaller = _mm_setzero_si128();
+        for (size_t j = 0; j < padded; j += 8)
+            smaller = _mm_sub_epi16(smaller,
+                                    _mm_cmpgt_epi16(mine, _mm_load_si128(reinterpret_cast<const __m128i*>(key + j))));
+        smaller = _mm_madd_epi16(smaller, _mm_set1_epi16(1));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(1, 0, 3, 2)));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(2, 3, 0, 1)));
+        const auto rank = static_cast<size_t>(_mm_cvtsi128_si32(smaller));
+#else
+        size_t rank = 0;
+        for (size_t j = 0; j < count; ++j)
+            rank += key[j] < key[i] ? 1 : 0;
+#endif
+        order[rank] = static_cast<std::uint32_t>(i);
+    }
+}
+
+void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
+                             std::uint32_t highest) {
+    // About as many buckets as hits, over the top bits of the serials' offsets from the
+    // smallest: hits spread over their span land about one a bucket, so one counting pass and
+    // a few tiny sorts put them in order. A crowded bucket (serials bunched within a wide span)
+    // is sorted on its own, so no input costs more than a plain sort.
+    const std::uint32_t span = highest - lowest;
+    const int spanBits = static_cast<int>(std::bit_width(span));
+    const int bucketBits = std::min(static_cast<int>(std::bit_width(count)), 12);
+    const int shift = spanBits > bucketBits ? spanBits - bucketBits : 0;
+    const size_t buckets = static_cast<size_t>(span >> shift) + 1;
+    counts.assign(buckets + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+        ++counts[((serials[i] - lowest) >> shift) + 1];
+    for (size_t b = 0; b < buckets; ++b)
+        counts[b + 1] += counts[b];
+    keys.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t offset = serials[i] - lowest;
+        keys[counts[offset >> shift]++] = std::uint64_t{offset} << 32 | static_cast<std::uint32_t>(i);
+    }
+    // counts[b] is now where bucket b ends.
+    size_t start = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t end = counts[b];
+        if (end - start > 16) {
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            for (size_t i = start + 1; i < end; ++i) {
+                const std::uint64_t moving = keys[i];
+                size_t j = i;
+                for (; j > start && keys[j - 1] > moving; --j)
+                    keys[j] = keys[j - 1];
+                keys[j] = moving;
+            }
+        }
+        start = end;
+    }
+    for (size_t i = 0; i < count; ++i)
+        order[i] = static_cast<std::uint32_t>(keys[i]);
+}
+
+}  // namespace engine
