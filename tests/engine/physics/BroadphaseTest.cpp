@@ -154,6 +154,8 @@ public:
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an item reported twice";
         return ids;
     }
+    engine::Broadphase<int>& Grid() { return grid; }
+
     std::vector<int> Expected(Vec3 centre, float radius) const {
         std::vector<int> ids;
         for (size_t id = 0; id < shapes.size(); ++id) {
@@ -285,6 +287,84 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
             }
         }
         EXPECT_GT(nonEmpty, 150) << "most queries should find something, seed " << c.seed;
+    }
+}
+
+TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
+    // Blocks laid out again in slot order: the answers stay the same, moves and removals still
+    // find their entries, and queries 64 to 110 cells wide (whose windows clamp at both ends of
+    // the 16-bit range in some cells) still skip the empty lanes of partly filled blocks.
+    struct Case {
+        unsigned seed;
+        float cell;
+        float spread;  // half width of the scene
+        float size;    // largest box edge
+    };
+    const Case cases[] = {{21, 16, 200, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        const auto uniform = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(rng);
+        };
+        const auto randomBox = [&] {
+            return Box({uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)},
+                       Vec3(uniform(0, c.size), uniform(0.1f, 3), uniform(0, c.size)) * 0.5f, uniform(0, 360));
+        };
+        const auto randomQuery = [&](int q) {
+            const Vec3 centre{uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)};
+            return std::pair{centre, q % 4 == 0 ? uniform(32, 55) * c.cell : uniform(0, 20)};
+        };
+        SphereGrid grid(c.cell);
+        std::vector<bool> live;
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 10 == 0) {
+                const Vec3 low{uniform(-c.spread, c.spread), uniform(-2, 2), uniform(-c.spread, c.spread)};
+                grid.AddBounds(i, {low, low + Vec3(uniform(0, c.size), 2, uniform(0, c.size))});
+            } else {
+                grid.Add(i, randomBox());
+            }
+            live.push_back(true);
+        }
+        ASSERT_TRUE(grid.Grid().Scattered()) << "a bulk insert takes many blocks, seed " << c.seed;
+        std::vector<std::pair<Vec3, float>> queries;
+        std::vector<std::vector<int>> before;
+        for (int q = 0; q < 40; ++q) {
+            queries.push_back(randomQuery(q));
+            before.push_back(grid.Query(queries.back().first, queries.back().second));
+            ASSERT_EQ(before.back(), grid.Expected(queries.back().first, queries.back().second)) << "query " << q;
+        }
+        grid.Grid().Compact();
+        EXPECT_FALSE(grid.Grid().Scattered());
+        for (size_t q = 0; q < queries.size(); ++q)
+            ASSERT_EQ(grid.Query(queries[q].first, queries[q].second), before[q]) << "seed " << c.seed << " query " << q;
+
+        int compactions = 0;
+        for (int round = 0; round < 120; ++round) {
+            for (int change = 0; change < 40; ++change) {
+                const int id = static_cast<int>(rng() % live.size());
+                if (id % 10 == 0)
+                    continue;  // bound-only items stay put
+                if (!live[static_cast<size_t>(id)]) {
+                    grid.Add(id, randomBox());
+                    live[static_cast<size_t>(id)] = true;
+                } else if (rng() % 4 == 0) {
+                    grid.Remove(id);
+                    live[static_cast<size_t>(id)] = false;
+                } else {
+                    grid.Move(id, randomBox());
+                }
+            }
+            if (grid.Grid().Scattered()) {  // as the physics world does before a query
+                grid.Grid().Compact();
+                ++compactions;
+            }
+            for (int q = 0; q < 6; ++q) {
+                const auto [centre, radius] = randomQuery(q);
+                ASSERT_EQ(grid.Query(centre, radius), grid.Expected(centre, radius))
+                    << "seed " << c.seed << " round " << round << " query " << q;
+            }
+        }
+        EXPECT_GT(compactions, 0) << "the changes should take enough blocks to lay them out again, seed " << c.seed;
     }
 }
 

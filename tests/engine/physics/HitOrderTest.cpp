@@ -1,0 +1,95 @@
+// The ordering of a query's hits by serial, on every path it takes: ranks over 16-bit offsets
+// (few hits close in serial), and buckets over the top bits (many hits, or serials far apart),
+// including buckets crowded enough to be sorted on their own and serials at the 32-bit ends.
+#include "engine/physics/HitOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& serials) {
+    std::vector<std::uint32_t> order(serials.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return serials[a] < serials[b]; });
+    return order;
+}
+
+// `count` unique serials from `lowest` up, spread over `span` (drawn without repeats), shuffled.
+std::vector<std::uint32_t> Serials(std::mt19937& rng, size_t count, std::uint32_t lowest, std::uint32_t span,
+                                   bool endsIncluded) {
+    std::set<std::uint32_t> chosen;
+    if (endsIncluded) {
+        chosen.insert(lowest);
+        chosen.insert(lowest + span);
+    }
+    while (chosen.size() < count)
+        chosen.insert(lowest + static_cast<std::uint32_t>(std::uniform_int_distribution<std::uint64_t>(0, span)(rng)));
+    std::vector<std::uint32_t> serials(chosen.begin(), chosen.end());
+    std::shuffle(serials.begin(), serials.end(), rng);
+    return serials;
+}
+
+TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
+    struct Case {
+        const char* what;
+        size_t count;
+        std::uint32_t lowest;
+        std::uint32_t span;  // highest - lowest
+    };
+    const std::uint32_t ranked = static_cast<std::uint32_t>(engine::HitOrder::kRankedHits);
+    const Case cases[] = {
+        {"two hits", 2, 1, 1},
+        {"a few consecutive serials", 7, 100, 6},
+        {"a whole block of eight", 8, 5, 40},
+        {"ranked: the widest span that fits 16 bits", ranked, 3, 0xffff},
+        {"ranked: offsets with the top bit set and clear", 33, 0x7ff0, 0xffff},
+        {"one past the 16-bit span goes to buckets", ranked, 3, 0x10000},
+        {"one hit more than is ranked", ranked + 1, 1, 200},
+        {"serials at the top of the 32-bit range", 40, 0xffffffffu - 5000, 5000},
+        {"the whole 32-bit range", 300, 0, 0xffffffffu},
+        {"many hits over a wide span", 2000, 10, 400000},
+        {"many hits, dense span", 3000, 1, 3100},
+    };
+    std::mt19937 rng(5);
+    engine::HitOrder order;
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 5; ++trial) {
+            const std::vector<std::uint32_t> serials = Serials(rng, c.count, c.lowest, c.span, trial % 2 == 0);
+            ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials)) << c.what << ", trial " << trial;
+        }
+    }
+}
+
+TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
+    engine::HitOrder order;
+    EXPECT_TRUE(order.Sort(nullptr, 0).empty());
+    const std::uint32_t one = 42;
+    EXPECT_EQ(order.Sort(&one, 1), std::vector<std::uint32_t>{0});
+
+    // Serials bunched at one end of a wide span with a lone one far away: nearly all fall in
+    // the first bucket, which is then sorted on its own (and must still come out right).
+    std::mt19937 rng(9);
+    for (const size_t bunched : {17u, 100u, 1500u}) {
+        std::vector<std::uint32_t> serials = Serials(rng, bunched, 1000, static_cast<std::uint32_t>(bunched * 3), false);
+        serials.push_back(4000000000u);
+        std::shuffle(serials.begin(), serials.end(), rng);
+        ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials)) << bunched << " bunched";
+    }
+    // Already in order and reversed.
+    std::vector<std::uint32_t> rising(500);
+    std::iota(rising.begin(), rising.end(), 7u);
+    EXPECT_EQ(order.Sort(rising.data(), rising.size()), Expected(rising));
+    std::vector<std::uint32_t> falling(rising.rbegin(), rising.rend());
+    EXPECT_EQ(order.Sort(falling.data(), falling.size()), Expected(falling));
+    falling.resize(50);
+    EXPECT_EQ(order.Sort(falling.data(), falling.size()), Expected(falling)) << "reversed, ranked";
+}
+
+}  // namespace
