@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/render/ParticleSystem.h"
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
 
@@ -45,13 +44,7 @@ void EnemyTornadoController::Start() {
 }
 
 void EnemyTornadoController::PickColor() {
-    const engine::Vec4 color = ColorForDraw(engine::Random::Range(0, 100));
-    for (const auto& effect : {bodyEffect, borderEffect, groundEffect}) {
-        if (!effect)
-            continue;
-        effect->startColor = color;
-        effect->Clear();
-    }
+    PaintEffects({bodyEffect, borderEffect, groundEffect}, ColorForDraw(engine::Random::Range(0, 100)));
 }
 
 void EnemyTornadoController::FindPropTarget() {

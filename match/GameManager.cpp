@@ -86,12 +86,7 @@ void GameManager::Start() {
 void GameManager::TintPlayerTornado() {
     const engine::Vec4 colour{SaveManager::GetKey("RColor", 1.f), SaveManager::GetKey("GColor", 0.5568f),
                               SaveManager::GetKey("BColor", 0.f), 1.f};
-    for (const auto& effect : {outsideTornado, insideTornado, groundTornado}) {
-        if (!effect)
-            continue;
-        effect->startColor = colour;
-        effect->Clear();
-    }
+    Stats::PaintEffects({outsideTornado, insideTornado, groundTornado}, colour);
 }
 
 void GameManager::RiseLevel() {

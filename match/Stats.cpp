@@ -73,6 +73,15 @@ void Stats::EmptyEffects(float borderTime, float bodyTime, float groundTime) {
             effect->Clear();
 }
 
+void Stats::PaintEffects(std::initializer_list<engine::Ref<engine::ParticleSystem>> effects, engine::Vec4 color) {
+    for (const auto& effect : effects) {
+        if (!effect)
+            continue;
+        effect->startColor = color;
+        effect->Clear();
+    }
+}
+
 void Stats::StopEffects() {
     for (const auto& effect : {borderEffect, bodyEffect, groundEffect})
         if (effect)

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     // left; stopping them afterwards keeps them from emitting again.
     void EmptyEffects(float borderTime, float bodyTime, float groundTime);
     void StopEffects();
+    // A new start colour on each effect, its live particles cleared so that the colour shows at once.
+    static void PaintEffects(std::initializer_list<engine::Ref<engine::ParticleSystem>> effects, engine::Vec4 color);
     void ShowNameLabel(bool visible);
     engine::Routine ScanLoop();
 
