@@ -13,11 +13,11 @@
 
 namespace engine {
 
-const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count, size_t stride) {
     std::uint32_t lowest = UINT32_MAX, highest = 0;
     for (size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, serials[i]);
-        highest = std::max(highest, serials[i]);
+        lowest = std::min(lowest, serials[i * stride]);
+        highest = std::max(highest, serials[i * stride]);
     }
     order.resize(count);
     if (count <= 1) {
@@ -26,13 +26,13 @@ const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, s
         return order;
     }
     if (count <= kRankedHits && highest - lowest <= 0xffffu)
-        RankByOffset(serials, count, lowest);
+        RankByOffset(serials, count, stride, lowest);
     else
-        SortByBuckets(serials, count, lowest, highest);
+        SortByBuckets(serials, count, stride, lowest, highest);
     return order;
 }
 
-void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
+void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, size_t stride, std::uint32_t lowest) {
     // A hit's place is the number of hits with a smaller key: n² compares without a branch,
     // eight at a time, which for the few dozen hits of a query beats any sort that branches on
     // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
@@ -42,7 +42,7 @@ void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uin
     assert(count <= kRankedHits && "too many hits to rank");
     alignas(16) std::int16_t key[kRankedHits + 8];
     for (size_t i = 0; i < count; ++i)
-        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i] - lowest) ^ 0x8000u));
+        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i * stride] - lowest) ^ 0x8000u));
     const size_t padded = (count + 7) & ~size_t{7};
     for (size_t i = count; i < padded; ++i)
         key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
@@ -66,7 +66,7 @@ void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uin
     }
 }
 
-void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
+void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, size_t stride, std::uint32_t lowest,
                              std::uint32_t highest) {
     // About as many buckets as hits, over the top bits of the serials' offsets from the
     // smallest: hits spread over their span land about one a bucket, so one counting pass and
@@ -79,12 +79,12 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
     const size_t buckets = static_cast<size_t>(span >> shift) + 1;
     counts.assign(buckets + 1, 0);
     for (size_t i = 0; i < count; ++i)
-        ++counts[((serials[i] - lowest) >> shift) + 1];
+        ++counts[((serials[i * stride] - lowest) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b)
         counts[b + 1] += counts[b];
     keys.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t offset = serials[i] - lowest;
+        const std::uint32_t offset = serials[i * stride] - lowest;
         keys[counts[offset >> shift]++] = std::uint64_t{offset} << 32 | static_cast<std::uint32_t>(i);
     }
     // counts[b] is now where bucket b ends.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -128,28 +129,28 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     }
     Refresh();
     const size_t gridCount = broadphase.QuerySphere(centre, radius, gridHits);
-    foundSerials.resize(gridCount);
-    foundHits.resize(gridCount);
-    // Plain pointers: the stores below would otherwise make the compiler reload every
-    // vector's data pointer per hit.
-    const Broadphase<Collider*>::Hit* grid = gridHits.data();
-    std::uint32_t* serials = foundSerials.data();
-    Collider** colliders = foundHits.data();
+    // The grid's hits are put in order where they lie (a hit's serial is its tag), and the
+    // capsules among them, not yet settled, are tested while the colliders are copied out.
+    using Hit = Broadphase<Collider*>::Hit;
+    static_assert(sizeof(Hit) % sizeof(std::uint32_t) == 0 && offsetof(Hit, tag) % sizeof(std::uint32_t) == 0,
+                  "the hits' serials are read in place, one every few words");
+    const Hit* grid = gridHits.data();
+    const std::uint32_t* order =
+        hitOrder
+            .Sort(reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(grid) + offsetof(Hit, tag)),
+                  gridCount, sizeof(Hit) / sizeof(std::uint32_t))
+            .data();
+    sortedHits.resize(gridCount);
+    // Plain pointers: the stores below would otherwise make the compiler reload every vector's
+    // data pointer per hit.
+    Collider** sorted = sortedHits.data();
     size_t count = 0;
     for (size_t i = 0; i < gridCount; ++i) {
-        const auto& hit = grid[i];
-        // Boxes were settled exactly by the grid; capsules are tested here.
-        if (!hit.Exact() && !shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius))
-            continue;
-        serials[count] = hit.tag;
-        colliders[count] = hit.payload;
-        ++count;
+        const Hit& hit = grid[order[i]];
+        sorted[count] = hit.payload;
+        count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
     }
-    const std::uint32_t* order = hitOrder.Sort(serials, count).data();
     sortedHits.resize(count);
-    Collider** sorted = sortedHits.data();
-    for (size_t i = 0; i < count; ++i)
-        sorted[i] = colliders[order[i]];
     if (mask.IsEverything()) {
         results.swap(sortedHits);
         return;

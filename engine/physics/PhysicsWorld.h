@@ -23,8 +23,8 @@ class Collider;
 class PhysicsWorld : public FrameSystem {
 public:
     // Grid cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
-    static constexpr float kCellSize = 16.f;
-    // Items wider than this many cells (256 world units) go to the broadphase's side list.
+    static constexpr float kCellSize = 20.f;
+    // Items wider than this many cells (320 world units) go to the broadphase's side list.
     static constexpr int kOversizeCells = 16;
 
     PhysicsWorld();
@@ -67,11 +67,8 @@ private:
     std::vector<int> movedIds;
     Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
-    // Scratch of OverlapSphere: the grid's hits, each hit's serial and collider in the order
-    // the grid gave them, then the hits in serial order.
+    // Scratch of OverlapSphere: the grid's hits, then their colliders in serial order.
     std::vector<Broadphase<Collider*>::Hit> gridHits;
-    std::vector<std::uint32_t> foundSerials;
-    std::vector<Collider*> foundHits;
     std::vector<Collider*> sortedHits;
     HitOrder hitOrder;
 };
