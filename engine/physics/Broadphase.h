@@ -369,10 +369,11 @@ size_t Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, std::vector<H
     const Vec3 point = centre;
 #endif
     const std::uint32_t* candidate = candidates.data();
+    const float limits[2] = {radius2, reach2};  // by the kNoBox bit: exact box, or widened bounds
     for (size_t k = 0; k < found; ++k) {
         const std::uint32_t global = candidate[k];
         const Hit& entry = meta[global];
-        const float limit = (entry.word & Hit::kNoBox) ? reach2 : radius2;
+        const float limit = limits[entry.word >> 31];
         hit[kept] = entry;
         kept += boxes[global].TouchesSphere(point, limit) ? 1u : 0u;
     }

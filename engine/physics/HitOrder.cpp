@@ -39,6 +39,7 @@ void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, size_t s
     // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
     // (Ranking eight hits at once against each key broadcast in turn counted more
     // instructions: the compiler keeps these few key registers live across the whole loop.)
+    static_assert(kRankedHits / 8 < 256, "the per-lane counts are summed as bytes");
     assert(count <= kRankedHits && "too many hits to rank");
     alignas(16) std::int16_t key[kRankedHits + 8];
     for (size_t i = 0; i < count; ++i)
@@ -53,9 +54,10 @@ void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, size_t s
         for (size_t j = 0; j < padded; j += 8)
             smaller = _mm_sub_epi16(smaller,
                                     _mm_cmpgt_epi16(mine, _mm_load_si128(reinterpret_cast<const __m128i*>(key + j))));
-        smaller = _mm_madd_epi16(smaller, _mm_set1_epi16(1));
-        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(1, 0, 3, 2)));
-        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, _MM_SHUFFLE(2, 3, 0, 1)));
+        // Each lane counts at most kRankedHits / 8 = 8, so the low bytes hold the counts and
+        // the high bytes are zero: a sum of absolute byte differences against zero adds them.
+        smaller = _mm_sad_epu8(smaller, _mm_setzero_si128());
+        smaller = _mm_add_epi64(smaller, _mm_unpackhi_epi64(smaller, smaller));
         const auto rank = static_cast<size_t>(_mm_cvtsi128_si32(smaller));
 #else
         size_t rank = 0;
