@@ -82,11 +82,16 @@ public:
     // `region` (touching counts); `exact` is false.
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // Puts in hits[0, returned count) every item that touches the sphere, each once, in no
-    // particular order: items with a box tested exactly, the others by their bounds
-    // (hit.Exact() false: the caller decides). `hits` only grows (its size is room, not the
-    // count), so a caller that keeps it pays no clearing per query.
-    size_t QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits) const;
+    // Puts in hits[0, count) every item that touches the sphere, each once, in no particular
+    // order: items with a box tested exactly, the others by their bounds (hit.Exact() false:
+    // the caller decides; `unsettled` says how many there are). tags[i] is hits[i].tag, packed
+    // so that the caller can sort by it without striding through the hits. Both vectors only
+    // grow (their size is room, not the count), so a caller that keeps them pays no clearing.
+    struct SphereHits {
+        size_t count = 0;
+        size_t unsettled = 0;
+    };
+    SphereHits QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits, std::vector<std::uint32_t>& tags) const;
 
     // Lays the blocks out again slot by slot, row by row, so that a query's cells read memory in
     // a few runs instead of one scattered line per block (blocks are taken in the order items
@@ -317,16 +322,22 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
 }
 
 template <typename Payload>
-size_t Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits) const {
+typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius,
+                                                                          std::vector<Hit>& hits,
+                                                                          std::vector<std::uint32_t>& tags) const {
     const Aabb region = Aabb::Around(centre, Vec3(radius));
     if (!region.IsFinite())
-        return 0;
+        return {};
     const float radius2 = radius * radius;
-    size_t count = 0;
+    SphereHits result;
     const auto add = [&](const Hit& hit) {
-        if (hits.size() <= count)
-            hits.resize(2 * count + 16);
-        hits[count++] = hit;
+        if (hits.size() <= result.count)
+            hits.resize(2 * result.count + 16);
+        if (tags.size() <= result.count)
+            tags.resize(2 * result.count + 16);
+        tags[result.count] = hit.tag;
+        hits[result.count++] = hit;
+        result.unsettled += hit.Exact() ? 0 : 1;
     };
     // One item off the grid: boxes by their exact test alone, the others by their bounds.
     const auto single = [&](std::int32_t id) {
@@ -351,7 +362,7 @@ size_t Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, std::vector<H
         for (size_t id = 0; id < items.size(); ++id)
             if (items[id].live && items[id].oversizeIndex < 0)
                 single(static_cast<std::int32_t>(id));
-        return count;
+        return result;
     }
 
     // First pass: the entries whose lanes meet the sphere's square.
@@ -359,25 +370,37 @@ size_t Broadphase<Payload>::QuerySphere(Vec3 centre, float radius, std::vector<H
 
     // Second pass: each candidate's exact box, or for one without a box its widened bounds
     // (against the widened reach: the caller tests the shape), packed without a branch.
-    if (hits.size() < count + found)
-        hits.resize(2 * (count + found));
-    Hit* hit = hits.data() + count;
-    size_t kept = 0;
+    if (hits.size() < result.count + found)
+        hits.resize(2 * (result.count + found));
+    if (tags.size() < result.count + found)
+        tags.resize(2 * (result.count + found));
+    // Restricted: the tags' stores would otherwise make the compiler reload the candidates
+    // (the same type) after each of them.
+    Hit* __restrict hit = hits.data() + result.count;
+    std::uint32_t* __restrict tag = tags.data() + result.count;
+    size_t kept = 0, unsettled = 0;
 #if defined(__SSE2__)
     const __m128 point = _mm_setr_ps(centre.x, centre.y, centre.z, 0.f);
 #else
     const Vec3 point = centre;
 #endif
-    const std::uint32_t* candidate = candidates.data();
+    const std::uint32_t* __restrict candidate = candidates.data();
+    const Hit* __restrict metas = meta.data();
+    const BroadphaseBox* __restrict exact = boxes.data();
     const float limits[2] = {radius2, reach2};  // by the kNoBox bit: exact box, or widened bounds
     for (size_t k = 0; k < found; ++k) {
         const std::uint32_t global = candidate[k];
-        const Hit& entry = meta[global];
-        const float limit = limits[entry.word >> 31];
+        const Hit entry = metas[global];
+        const std::uint32_t noBox = entry.word >> 31;
         hit[kept] = entry;
-        kept += boxes[global].TouchesSphere(point, limit) ? 1u : 0u;
+        tag[kept] = entry.tag;
+        const size_t touches = exact[global].TouchesSphere(point, limits[noBox]) ? 1u : 0u;
+        kept += touches;
+        unsettled += touches & noBox;
     }
-    return count + kept;
+    result.count += kept;
+    result.unsettled += unsettled;
+    return result;
 }
 
 template <typename Payload>

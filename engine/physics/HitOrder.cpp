@@ -13,11 +13,11 @@
 
 namespace engine {
 
-const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count, size_t stride) {
+const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
     std::uint32_t lowest = UINT32_MAX, highest = 0;
     for (size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, serials[i * stride]);
-        highest = std::max(highest, serials[i * stride]);
+        lowest = std::min(lowest, serials[i]);
+        highest = std::max(highest, serials[i]);
     }
     order.resize(count);
     if (count <= 1) {
@@ -26,49 +26,77 @@ const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, s
         return order;
     }
     if (count <= kRankedHits && highest - lowest <= 0xffffu)
-        RankByOffset(serials, count, stride, lowest);
+        RankByOffset(serials, count, lowest);
     else
-        SortByBuckets(serials, count, stride, lowest, highest);
+        SortByBuckets(serials, count, lowest, highest);
     return order;
 }
 
-void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, size_t stride, std::uint32_t lowest) {
+namespace {
+
+#if defined(__SSE2__)
+// Ranks against keys padded to Blocks × 8, the loop over the blocks unrolled: with its length
+// known the compiler keeps the keys in registers and drops the inner loop's counting, which
+// for the two or three blocks of a typical query was a third of the ranking.
+template <size_t Blocks>
+void RankRows(const std::int16_t* key, size_t count, std::uint32_t* order) {
+    __m128i keys[Blocks];
+    for (size_t b = 0; b < Blocks; ++b)
+        keys[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(key + 8 * b));
+    for (size_t i = 0; i < count; ++i) {
+        const __m128i mine = _mm_set1_epi16(key[i]);
+        __m128i smaller = _mm_setzero_si128();
+        for (size_t b = 0; b < Blocks; ++b)
+            smaller = _mm_sub_epi16(smaller, _mm_cmpgt_epi16(mine, keys[b]));
+        // Each lane counts at most Blocks <= 8, so the low bytes hold the counts and the high
+        // bytes are zero: a sum of absolute byte differences against zero adds them.
+        smaller = _mm_sad_epu8(smaller, _mm_setzero_si128());
+        smaller = _mm_add_epi64(smaller, _mm_unpackhi_epi64(smaller, smaller));
+        order[_mm_cvtsi128_si32(smaller)] = static_cast<std::uint32_t>(i);
+    }
+}
+#endif
+
+}  // namespace
+
+void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
     // A hit's place is the number of hits with a smaller key: n² compares without a branch,
     // eight at a time, which for the few dozen hits of a query beats any sort that branches on
     // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
     // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
     // (Ranking eight hits at once against each key broadcast in turn counted more
     // instructions: the compiler keeps these few key registers live across the whole loop.)
-    static_assert(kRankedHits / 8 < 256, "the per-lane counts are summed as bytes");
+    static_assert(kRankedHits / 8 <= 8, "the per-lane counts are summed as bytes, and one rank loop per block count");
     assert(count <= kRankedHits && "too many hits to rank");
     alignas(16) std::int16_t key[kRankedHits + 8];
     for (size_t i = 0; i < count; ++i)
-        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i * stride] - lowest) ^ 0x8000u));
+        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i] - lowest) ^ 0x8000u));
     const size_t padded = (count + 7) & ~size_t{7};
     for (size_t i = count; i < padded; ++i)
         key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
-    for (size_t i = 0; i < count; ++i) {
+    std::uint32_t* out = order.data();
 #if defined(__SSE2__)
-        const __m128i mine = _mm_set1_epi16(key[i]);
-        __m128i smaller = _mm_setzero_si128();
-        for (size_t j = 0; j < padded; j += 8)
-            smaller = _mm_sub_epi16(smaller,
-                                    _mm_cmpgt_epi16(mine, _mm_load_si128(reinterpret_cast<const __m128i*>(key + j))));
-        // Each lane counts at most kRankedHits / 8 = 8, so the low bytes hold the counts and
-        // the high bytes are zero: a sum of absolute byte differences against zero adds them.
-        smaller = _mm_sad_epu8(smaller, _mm_setzero_si128());
-        smaller = _mm_add_epi64(smaller, _mm_unpackhi_epi64(smaller, smaller));
-        const auto rank = static_cast<size_t>(_mm_cvtsi128_si32(smaller));
+    switch (padded / 8) {
+    case 1: RankRows<1>(key, count, out); break;
+    case 2: RankRows<2>(key, count, out); break;
+    case 3: RankRows<3>(key, count, out); break;
+    case 4: RankRows<4>(key, count, out); break;
+    case 5: RankRows<5>(key, count, out); break;
+    case 6: RankRows<6>(key, count, out); break;
+    case 7: RankRows<7>(key, count, out); break;
+    default: RankRows<8>(key, count, out); break;
+    }
 #else
+    for (size_t i = 0; i < count; ++i) {
         size_t rank = 0;
         for (size_t j = 0; j < count; ++j)
             rank += key[j] < key[i] ? 1 : 0;
-#endif
-        order[rank] = static_cast<std::uint32_t>(i);
+        out[rank] = static_cast<std::uint32_t>(i);
     }
+#endif
 }
 
-void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, size_t stride, std::uint32_t lowest,
+void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
                              std::uint32_t highest) {
     // About as many buckets as hits, over the top bits of the serials' offsets from the
     // smallest: hits spread over their span land about one a bucket, so one counting pass and
@@ -81,12 +109,12 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, size_t 
     const size_t buckets = static_cast<size_t>(span >> shift) + 1;
     counts.assign(buckets + 1, 0);
     for (size_t i = 0; i < count; ++i)
-        ++counts[((serials[i * stride] - lowest) >> shift) + 1];
+        ++counts[((serials[i] - lowest) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b)
         counts[b + 1] += counts[b];
     keys.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t offset = serials[i * stride] - lowest;
+        const std::uint32_t offset = serials[i] - lowest;
         keys[counts[offset >> shift]++] = std::uint64_t{offset} << 32 | static_cast<std::uint32_t>(i);
     }
     // counts[b] is now where bucket b ends.

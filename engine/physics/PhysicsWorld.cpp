@@ -128,27 +128,27 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         return;
     }
     Refresh();
-    const size_t gridCount = broadphase.QuerySphere(centre, radius, gridHits);
-    // The grid's hits are put in order where they lie (a hit's serial is its tag), and the
-    // capsules among them, not yet settled, are tested while the colliders are copied out.
-    using Hit = Broadphase<Collider*>::Hit;
-    static_assert(sizeof(Hit) % sizeof(std::uint32_t) == 0 && offsetof(Hit, tag) % sizeof(std::uint32_t) == 0,
-                  "the hits' serials are read in place, one every few words");
-    const Hit* grid = gridHits.data();
-    const std::uint32_t* order =
-        hitOrder
-            .Sort(reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(grid) + offsetof(Hit, tag)),
-                  gridCount, sizeof(Hit) / sizeof(std::uint32_t))
-            .data();
-    sortedHits.resize(gridCount);
+    const auto grid = broadphase.QuerySphere(centre, radius, gridHits, gridTags);
+    // The grid's hits are put in order by their serials (a hit's serial is its tag, which the
+    // grid also packs on its own), and the capsules among them, not yet settled, are tested
+    // while the colliders are copied out.
+    const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count).data();
+    sortedHits.resize(grid.count);
     // Plain pointers: the stores below would otherwise make the compiler reload every vector's
     // data pointer per hit.
+    const Broadphase<Collider*>::Hit* hits = gridHits.data();
     Collider** sorted = sortedHits.data();
-    size_t count = 0;
-    for (size_t i = 0; i < gridCount; ++i) {
-        const Hit& hit = grid[order[i]];
-        sorted[count] = hit.payload;
-        count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
+    size_t count = grid.count;
+    if (grid.unsettled == 0) {
+        for (size_t i = 0; i < count; ++i)
+            sorted[i] = hits[order[i]].payload;
+    } else {
+        count = 0;
+        for (size_t i = 0; i < grid.count; ++i) {
+            const auto& hit = hits[order[i]];
+            sorted[count] = hit.payload;
+            count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
+        }
     }
     sortedHits.resize(count);
     if (mask.IsEverything()) {

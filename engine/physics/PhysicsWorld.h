@@ -69,6 +69,7 @@ private:
     std::uint32_t nextSerial = 1;
     // Scratch of OverlapSphere: the grid's hits, then their colliders in serial order.
     std::vector<Broadphase<Collider*>::Hit> gridHits;
+    std::vector<std::uint32_t> gridTags;  // the hits' serials, packed
     std::vector<Collider*> sortedHits;
     HitOrder hitOrder;
 };

@@ -140,16 +140,20 @@ public:
     // a box must come back marked so and are kept when their bounds reach.
     std::vector<int> Query(Vec3 centre, float radius) {
         std::vector<int> ids;
-        const size_t count = grid.QuerySphere(centre, radius, hits);
-        for (size_t i = 0; i < count; ++i) {
+        const auto found = grid.QuerySphere(centre, radius, hits, tags);
+        size_t unsettled = 0;
+        for (size_t i = 0; i < found.count; ++i) {
             const auto& hit = hits[i];
             EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.Id()) * 10) << "the tag travels with the item";
+            EXPECT_EQ(tags[i], hit.tag) << "the packed tags follow the hits";
+            unsettled += hit.Exact() ? 0 : 1;
             EXPECT_EQ(hit.payload, hit.Id() + 1) << "and so does the payload";
             const Shape& shape = shapes[static_cast<size_t>(hit.Id())];
             EXPECT_EQ(hit.Exact(), shape.hasBox) << "only items with a box are settled by the grid";
             if (hit.Exact() || shape.bounds.SquaredDistance(centre) <= radius * radius)
                 ids.push_back(hit.Id());
         }
+        EXPECT_EQ(found.unsettled, unsettled) << "the count of hits left to the caller";
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an item reported twice";
         return ids;
@@ -183,6 +187,7 @@ private:
     engine::Broadphase<int> grid;
     std::vector<Shape> shapes;
     std::vector<engine::Broadphase<int>::Hit> hits;
+    std::vector<std::uint32_t> tags;
 };
 
 engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
