@@ -33,8 +33,10 @@ nlohmann::json ScreenCentre(const engine::RectTransform& rect) {
 }  // namespace
 
 void ArenaSession::FindNewArena() {
-    auto* manager = engine::FindObjectOfType<GameManager>();
-    if (manager && manager != arena.Get()) {
+    // The arena's manager goes with its scene; only then is there a new one to look for.
+    if (arena)
+        return;
+    if (auto* manager = engine::FindObjectOfType<GameManager>()) {
         arena = manager;
         OnArenaLoaded(*manager);
     }

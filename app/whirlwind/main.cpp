@@ -128,6 +128,9 @@ bool InstallGameFlags(const GameFlags& flags) {
     }
     if (!flags.report.empty())
         engine::GameObject::Create("MatchReport").AddComponent<MatchReport>(flags.report);
+    const SessionFlags& session = flags.session;
+    if (session.matchSeconds <= 0 && !session.autoplay && session.uiTrace.empty())
+        return true;
     auto& sessionObject = engine::GameObject::Create("ArenaSession");
     engine::SceneManager::Get().DontDestroyOnLoad(sessionObject);
     sessionObject.AddComponent<ArenaSession>(flags.session);
