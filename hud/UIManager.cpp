@@ -33,7 +33,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     SetActive(object.Get(), active);
 }
 
-// A click handler that outlives nothing: the button may stay in the scene after the HUD goes.
+// Bound through a Ref: the button may stay in the scene after the HUD has gone.
 void OnClick(const engine::Ref<engine::Button>& button, UIManager& manager, void (UIManager::*handler)()) {
     if (!button) {
         engine::Log::Error("the HUD is missing a button for one of its handlers");
