@@ -30,6 +30,17 @@
 #include <emmintrin.h>
 #endif
 
+// x86-64 with GCC or Clang: the sphere query has an AVX2 twin chosen at run time. The tree is
+// never built for AVX2 as a whole: the game runs on any x86-64, and elsewhere on the plain path.
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define WHIRLWIND_BROADPHASE_AVX2 1
+#include <immintrin.h>
+#define WHIRLWIND_BROADPHASE_INLINE __attribute__((always_inline)) inline
+#else
+#define WHIRLWIND_BROADPHASE_AVX2 0
+#define WHIRLWIND_BROADPHASE_INLINE inline
+#endif
+
 namespace engine {
 
 // What a sphere query hands back per item: the owner's payload and tag, and the item's id with
@@ -202,8 +213,23 @@ private:
     void Place(int id);
     void Unplace(int id);
     // Packs into `candidates` the pool index of every entry whose lanes meet [low, high] over
-    // x and z (covering `cells`) in its home cell; returns how many.
-    size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells) const;
+    // x and z (covering `cells`) in its home cell; returns how many. Wide: the caller runs
+    // with AVX2 (eight lanes packed with one store).
+    template <bool Wide>
+    WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ,
+                                              const Cells& cells) const;
+    // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
+    // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
+    // operations in the same order, so both give the same bits.
+    template <bool Wide>
+    WHIRLWIND_BROADPHASE_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<Hit>& hits,
+                                                           std::vector<std::uint32_t>& tags) const;
+#if WHIRLWIND_BROADPHASE_AVX2
+    __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius, std::vector<Hit>& hits,
+                                                               std::vector<std::uint32_t>& tags) const {
+        return QuerySphereWith<true>(centre, radius, hits, tags);
+    }
+#endif
 
     float cellSize;
     float inverseCellSize;
@@ -242,9 +268,45 @@ struct PackedLanes {
 };
 inline constexpr PackedLanes kPackedLanes{};
 
+#if WHIRLWIND_BROADPHASE_AVX2
+// The same for an eight-lane mask, for the AVX2 path's one 256-bit store a block.
+struct PackedLanes8 {
+    alignas(32) std::int32_t lanes[256][8];
+    std::uint8_t count[256];
+    constexpr PackedLanes8() : lanes{}, count{} {
+        for (int mask = 0; mask < 256; ++mask) {
+            int n = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1)
+                    lanes[mask][n++] = lane;
+            count[mask] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+inline constexpr PackedLanes8 kPackedLanes8{};
+
+// Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
+// many. Only inlined into the AVX2 twin of the query.
+__attribute__((target("avx2"))) inline size_t PackWide(std::uint32_t* out, unsigned mask, std::uint32_t first) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
+                                         _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
+    return kPackedLanes8.count[mask];
+}
+
+// Whether queries may take the AVX2 path: the CPU has it, and tests have not turned it off
+// (they run both paths against each other).
+inline bool wideAllowed = true;
+inline bool WideAvailable() {
+    static const bool cpu = __builtin_cpu_supports("avx2");
+    return cpu && wideAllowed;
+}
+#endif
+
 }  // namespace broadphase_detail
 
 template <typename Payload>
+template <bool Wide>
 size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells) const {
     const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
     size_t found = 0;
@@ -271,6 +333,12 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
                 const std::uint32_t index = blocks[b];
                 const unsigned mask = lanes[index].Mask(window);  // empty lanes never match
                 const std::uint32_t first = index * kLanes;
+#if WHIRLWIND_BROADPHASE_AVX2
+                if constexpr (Wide) {
+                    found += broadphase_detail::PackWide(out + found, mask, first);
+                    continue;
+                }
+#endif
 #if defined(__SSE2__)
                 const auto& packed = broadphase_detail::kPackedLanes;
                 const __m128i base = _mm_set1_epi32(static_cast<int>(first));
@@ -316,7 +384,7 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
         return;
     }
     // The lanes only pick candidates; the items' own bounds decide.
-    const size_t found = Gather(region.min.x, region.max.x, region.min.z, region.max.z, cells);
+    const size_t found = Gather<false>(region.min.x, region.max.x, region.min.z, region.max.z, cells);
     for (size_t k = 0; k < found; ++k)
         one(static_cast<std::int32_t>(meta[candidates[k]].word & Hit::kIdMask));
 }
@@ -325,6 +393,18 @@ template <typename Payload>
 typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius,
                                                                           std::vector<Hit>& hits,
                                                                           std::vector<std::uint32_t>& tags) const {
+#if WHIRLWIND_BROADPHASE_AVX2
+    if (broadphase_detail::WideAvailable())
+        return QuerySphereAvx2(centre, radius, hits, tags);
+#endif
+    return QuerySphereWith<false>(centre, radius, hits, tags);
+}
+
+template <typename Payload>
+template <bool Wide>
+typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Vec3 centre, float radius,
+                                                                              std::vector<Hit>& hits,
+                                                                              std::vector<std::uint32_t>& tags) const {
     const Aabb region = Aabb::Around(centre, Vec3(radius));
     if (!region.IsFinite())
         return {};
@@ -366,7 +446,7 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 c
     }
 
     // First pass: the entries whose lanes meet the sphere's square.
-    const size_t found = Gather(lowX, highX, lowZ, highZ, cells);
+    const size_t found = Gather<Wide>(lowX, highX, lowZ, highZ, cells);
 
     // Second pass: each candidate's exact box, or for one without a box its widened bounds
     // (against the widened reach: the caller tests the shape), packed without a branch.

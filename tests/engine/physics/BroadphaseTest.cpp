@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -293,6 +294,105 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
         }
         EXPECT_GT(nonEmpty, 150) << "most queries should find something, seed " << c.seed;
     }
+}
+
+// The query's paths: the plain one (any CPU) and, where the CPU has it, the AVX2 twin.
+std::vector<bool> QueryPaths() {
+#if WHIRLWIND_BROADPHASE_AVX2
+    if (__builtin_cpu_supports("avx2"))
+        return {false, true};
+#endif
+    return {false};
+}
+void UseWidePath(bool wide) {
+#if WHIRLWIND_BROADPHASE_AVX2
+    engine::broadphase_detail::wideAllowed = wide;
+#else
+    (void)wide;
+#endif
+}
+
+TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCorners) {
+    // Boxes turned about every axis, stretched unevenly, and spheres whose surface lies on a
+    // face, an edge or a corner (radius the exact distance, and one float either side of it):
+    // both paths must agree with OrientedBox::TouchesSphere one by one, bit for bit.
+    std::mt19937 rng(21);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(20);
+    std::vector<engine::OrientedBox> boxes;
+    for (int i = 0; i < 600; ++i) {
+        engine::OrientedBox box;
+        box.center = {uniform(-150, 150), uniform(-5, 5), uniform(-150, 150)};
+        const engine::Quat turn = glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+        box.axes = glm::mat3_cast(turn);
+        box.halfExtents = {uniform(0.05f, 6), uniform(0.05f, 3), uniform(0.05f, 9)};
+        boxes.push_back(box);
+        grid.Add(i, box);
+    }
+    const std::vector<bool> paths = QueryPaths();
+    int touching = 0;
+    for (int q = 0; q < 3000; ++q) {
+        const engine::OrientedBox& box = boxes[rng() % boxes.size()];
+        // A point beyond the box along 1 (face), 2 (edge) or 3 (corner) of its axes.
+        const int beyond = 1 + q % 3;
+        Vec3 local;
+        for (int k = 0; k < 3; ++k) {
+            const float side = rng() % 2 ? 1.f : -1.f;
+            local[k] = k < beyond ? side * (box.halfExtents[k] + uniform(0, 4)) : uniform(-1, 1) * box.halfExtents[k];
+        }
+        const Vec3 centre = box.ToWorld(local);
+        const float exact = std::sqrt(box.SquaredDistance(centre));
+        for (const float radius : {exact, std::nextafter(exact, 0.f), std::nextafter(exact, 1e9f)}) {
+            const std::vector<int> expected = grid.Expected(centre, radius);
+            touching += !expected.empty();
+            for (const bool wide : paths) {
+                UseWidePath(wide);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << "query " << q << (wide ? ", AVX2 path" : ", plain path") << ", radius " << radius;
+            }
+        }
+    }
+    UseWidePath(true);
+    EXPECT_GT(touching, 3000) << "most spheres should touch their box";
+}
+
+TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
+    std::mt19937 rng(23);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(20);
+    const auto randomBox = [&] {
+        return Box({uniform(-300, 300), uniform(-2, 4), uniform(-300, 300)},
+                   Vec3(uniform(0.2f, 8), uniform(0.1f, 3), uniform(0.2f, 8)) * 0.5f, uniform(0, 360));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 25 == 0) {
+            const Vec3 low{uniform(-300, 300), uniform(-2, 2), uniform(-300, 300)};
+            grid.AddBounds(i, {low, low + Vec3(uniform(0, 3), 2, uniform(0, 3))});
+        } else {
+            grid.Add(i, randomBox());
+        }
+    }
+    const std::vector<bool> paths = QueryPaths();
+    for (int round = 0; round < 60; ++round) {
+        for (int change = 0; change < 50; ++change) {
+            const int id = static_cast<int>(rng() % 3000);
+            if (id % 25 != 0)
+                grid.Move(id, randomBox());
+        }
+        if (round % 20 == 0)
+            grid.Grid().Compact();
+        for (int q = 0; q < 20; ++q) {
+            const Vec3 centre{uniform(-300, 300), uniform(-2, 4), uniform(-300, 300)};
+            const float radius = uniform(0, 40);
+            const std::vector<int> expected = grid.Expected(centre, radius);
+            for (const bool wide : paths) {
+                UseWidePath(wide);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
+            }
+        }
+    }
+    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
