@@ -11,9 +11,35 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define WHIRLWIND_HIT_ORDER_AVX2 1
+#include <immintrin.h>
+#define WHIRLWIND_HIT_ORDER_INLINE __attribute__((always_inline)) inline
+#else
+#define WHIRLWIND_HIT_ORDER_AVX2 0
+#define WHIRLWIND_HIT_ORDER_INLINE inline
+#endif
+
 namespace engine {
 
 const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+#if WHIRLWIND_HIT_ORDER_AVX2
+    static const bool cpu = __builtin_cpu_supports("avx2");
+    if (cpu && wideAllowed)
+        return SortAvx2(serials, count);
+#endif
+    return SortWith<false>(serials, count);
+}
+
+#if WHIRLWIND_HIT_ORDER_AVX2
+const std::vector<std::uint32_t>& HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
+    return SortWith<true>(serials, count);
+}
+#endif
+
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE const std::vector<std::uint32_t>& HitOrder::SortWith(const std::uint32_t* serials,
+                                                                                size_t count) {
     std::uint32_t lowest = UINT32_MAX, highest = 0;
     for (size_t i = 0; i < count; ++i) {
         lowest = std::min(lowest, serials[i]);
@@ -26,7 +52,7 @@ const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, s
         return order;
     }
     if (count <= kRankedHits && highest - lowest <= 0xffffu)
-        RankByOffset(serials, count, lowest);
+        RankByOffset<Wide>(serials, count, lowest);
     else
         SortByBuckets(serials, count, lowest, highest);
     return order;
@@ -57,26 +83,58 @@ void RankRows(const std::int16_t* key, size_t count, std::uint32_t* order) {
 }
 #endif
 
+#if WHIRLWIND_HIT_ORDER_AVX2
+// The same with sixteen keys a compare; each lane counts at most Blocks <= 4.
+template <size_t Blocks>
+__attribute__((target("avx2"))) inline void RankRows16(const std::int16_t* key, size_t count, std::uint32_t* order) {
+    __m256i keys[Blocks];
+    for (size_t b = 0; b < Blocks; ++b)
+        keys[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + 16 * b));
+    for (size_t i = 0; i < count; ++i) {
+        const __m256i mine = _mm256_set1_epi16(key[i]);
+        __m256i smaller = _mm256_setzero_si256();
+        for (size_t b = 0; b < Blocks; ++b)
+            smaller = _mm256_sub_epi16(smaller, _mm256_cmpgt_epi16(mine, keys[b]));
+        smaller = _mm256_sad_epu8(smaller, _mm256_setzero_si256());
+        __m128i sum = _mm_add_epi64(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
+        sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+        order[_mm_cvtsi128_si32(sum)] = static_cast<std::uint32_t>(i);
+    }
+}
+#endif
+
 }  // namespace
 
-void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
     // A hit's place is the number of hits with a smaller key: n² compares without a branch,
     // eight at a time, which for the few dozen hits of a query beats any sort that branches on
     // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
     // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
     // (Ranking eight hits at once against each key broadcast in turn counted more
     // instructions: the compiler keeps these few key registers live across the whole loop.)
-    static_assert(kRankedHits / 8 <= 8, "the per-lane counts are summed as bytes, and one rank loop per block count");
+    static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4, "the per-lane counts are summed as bytes, and one rank loop per block count");
     assert(count <= kRankedHits && "too many hits to rank");
-    alignas(16) std::int16_t key[kRankedHits + 8];
+    alignas(32) std::int16_t key[kRankedHits + 16];
     for (size_t i = 0; i < count; ++i)
         key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i] - lowest) ^ 0x8000u));
-    const size_t padded = (count + 7) & ~size_t{7};
+    const size_t padded = (count + 15) & ~size_t{15};  // whole blocks of either width
     for (size_t i = count; i < padded; ++i)
         key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
     std::uint32_t* out = order.data();
+#if WHIRLWIND_HIT_ORDER_AVX2
+    if constexpr (Wide) {
+        switch (padded / 16) {
+        case 1: RankRows16<1>(key, count, out); break;
+        case 2: RankRows16<2>(key, count, out); break;
+        case 3: RankRows16<3>(key, count, out); break;
+        default: RankRows16<4>(key, count, out); break;
+        }
+        return;
+    }
+#endif
 #if defined(__SSE2__)
-    switch (padded / 8) {
+    switch ((count + 7) / 8) {
     case 1: RankRows<1>(key, count, out); break;
     case 2: RankRows<2>(key, count, out); break;
     case 3: RankRows<3>(key, count, out); break;

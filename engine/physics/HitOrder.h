@@ -18,7 +18,18 @@ public:
     // must be unique (each collider is hit once). The result lives until the next call.
     const std::vector<std::uint32_t>& Sort(const std::uint32_t* serials, size_t count);
 
+    // Where the CPU has AVX2 (x86-64, checked at run time), Sort takes a twin compiled for it,
+    // with the same results; tests turn this off to check the plain path on the same machine.
+    static inline bool wideAllowed = true;
+
 private:
+    template <bool Wide>
+    const std::vector<std::uint32_t>& SortWith(const std::uint32_t* serials, size_t count);
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    __attribute__((target("avx2"))) const std::vector<std::uint32_t>& SortAvx2(const std::uint32_t* serials,
+                                                                               size_t count);
+#endif
+    template <bool Wide>
     void RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest);
     void SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest);
 

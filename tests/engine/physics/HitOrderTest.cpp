@@ -62,9 +62,31 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
     for (const Case& c : cases) {
         for (int trial = 0; trial < 5; ++trial) {
             const std::vector<std::uint32_t> serials = Serials(rng, c.count, c.lowest, c.span, trial % 2 == 0);
-            ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials)) << c.what << ", trial " << trial;
+            // Both paths (the AVX2 twin runs only where the CPU has it; elsewhere both are plain).
+            for (const bool wide : {false, true}) {
+                engine::HitOrder::wideAllowed = wide;
+                ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
+                    << c.what << ", trial " << trial << (wide ? ", AVX2 allowed" : ", plain");
+            }
         }
     }
+    engine::HitOrder::wideAllowed = true;
+}
+
+TEST(PhysicsHitOrder, EveryRankedCountOnBothPaths) {
+    // Each count up to the ranked limit: the rank loops are unrolled per block of 8 (plain) or
+    // 16 (AVX2) keys, so every padding length is a path of its own.
+    std::mt19937 rng(7);
+    engine::HitOrder order;
+    for (size_t count = 2; count <= engine::HitOrder::kRankedHits; ++count) {
+        const std::vector<std::uint32_t> serials = Serials(rng, count, 1000, 0xffff, count % 2 == 0);
+        for (const bool wide : {false, true}) {
+            engine::HitOrder::wideAllowed = wide;
+            ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
+                << count << " hits" << (wide ? ", AVX2 allowed" : ", plain");
+        }
+    }
+    engine::HitOrder::wideAllowed = true;
 }
 
 TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
