@@ -199,6 +199,24 @@ engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
     return box;
 }
 
+// Reproducible random scenes: boxes of at most `size` across, turned about up, over a square of
+// half width `spread`.
+class RandomBoxes {
+public:
+    RandomBoxes(unsigned seed, float spread, float size) : rng(seed), spread(spread), size(size) {}
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
+    std::uint32_t Draw() { return rng(); }
+    engine::OrientedBox Next() {
+        return Box({Uniform(-spread, spread), Uniform(-2, 4), Uniform(-spread, spread)},
+                   Vec3(Uniform(0, size), Uniform(0.1f, 3), Uniform(0, size)) * 0.5f, Uniform(0, 360));
+    }
+
+private:
+    std::mt19937 rng;
+    float spread;
+    float size;
+};
+
 TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
     // Cell 16. Spheres that touch a face exactly, on and beside the cell edges where the grid
     // rounds its 16-bit bounds and decides which cell reports an item.
@@ -248,14 +266,9 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
     // A dense arena, boxes spanning many small cells, and a scene wider than the wrapped grid.
     const Case cases[] = {{11, 16, 200, 4}, {12, 4, 60, 14}, {13, 16, 6000, 30}};
     for (const Case& c : cases) {
-        std::mt19937 rng(c.seed);
-        const auto uniform = [&](float low, float high) {
-            return std::uniform_real_distribution<float>(low, high)(rng);
-        };
-        const auto randomBox = [&] {
-            return Box({uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)},
-                       Vec3(uniform(0, c.size), uniform(0.1f, 3), uniform(0, c.size)) * 0.5f, uniform(0, 360));
-        };
+        RandomBoxes random(c.seed, c.spread, c.size);
+        const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
+        const auto randomBox = [&] { return random.Next(); };
         SphereGrid grid(c.cell);
         std::vector<bool> live;
         for (int i = 0; i < 2000; ++i) {
@@ -270,13 +283,13 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
         int nonEmpty = 0;
         for (int round = 0; round < 150; ++round) {
             for (int change = 0; change < 20; ++change) {
-                const int id = static_cast<int>(rng() % live.size());
+                const int id = static_cast<int>(random.Draw() % live.size());
                 if (id % 10 == 0)
                     continue;  // bound-only items stay put
                 if (!live[static_cast<size_t>(id)]) {
                     grid.Add(id, randomBox());
                     live[static_cast<size_t>(id)] = true;
-                } else if (rng() % 4 == 0) {
+                } else if (random.Draw() % 4 == 0) {
                     grid.Remove(id);
                     live[static_cast<size_t>(id)] = false;
                 } else {
@@ -323,7 +336,8 @@ TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCo
     for (int i = 0; i < 600; ++i) {
         engine::OrientedBox box;
         box.center = {uniform(-150, 150), uniform(-5, 5), uniform(-150, 150)};
-        const engine::Quat turn = glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+        const engine::Quat turn =
+            glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
         box.axes = glm::mat3_cast(turn);
         box.halfExtents = {uniform(0.05f, 6), uniform(0.05f, 3), uniform(0.05f, 9)};
         boxes.push_back(box);
@@ -407,14 +421,9 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
     };
     const Case cases[] = {{21, 16, 200, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
     for (const Case& c : cases) {
-        std::mt19937 rng(c.seed);
-        const auto uniform = [&](float low, float high) {
-            return std::uniform_real_distribution<float>(low, high)(rng);
-        };
-        const auto randomBox = [&] {
-            return Box({uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)},
-                       Vec3(uniform(0, c.size), uniform(0.1f, 3), uniform(0, c.size)) * 0.5f, uniform(0, 360));
-        };
+        RandomBoxes random(c.seed, c.spread, c.size);
+        const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
+        const auto randomBox = [&] { return random.Next(); };
         const auto randomQuery = [&](int q) {
             const Vec3 centre{uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)};
             return std::pair{centre, q % 4 == 0 ? uniform(32, 55) * c.cell : uniform(0, 20)};
@@ -441,18 +450,19 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
         grid.Grid().Compact();
         EXPECT_FALSE(grid.Grid().Scattered());
         for (size_t q = 0; q < queries.size(); ++q)
-            ASSERT_EQ(grid.Query(queries[q].first, queries[q].second), before[q]) << "seed " << c.seed << " query " << q;
+            ASSERT_EQ(grid.Query(queries[q].first, queries[q].second), before[q])
+                << "seed " << c.seed << " query " << q;
 
         int compactions = 0;
         for (int round = 0; round < 120; ++round) {
             for (int change = 0; change < 40; ++change) {
-                const int id = static_cast<int>(rng() % live.size());
+                const int id = static_cast<int>(random.Draw() % live.size());
                 if (id % 10 == 0)
                     continue;  // bound-only items stay put
                 if (!live[static_cast<size_t>(id)]) {
                     grid.Add(id, randomBox());
                     live[static_cast<size_t>(id)] = true;
-                } else if (rng() % 4 == 0) {
+                } else if (random.Draw() % 4 == 0) {
                     grid.Remove(id);
                     live[static_cast<size_t>(id)] = false;
                 } else {
