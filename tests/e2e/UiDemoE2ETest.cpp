@@ -152,9 +152,18 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     ASSERT_EQ(state["fieldFocused"], true) << "a click on the field gives it the keyboard";
     Xdotool({"type", "--delay", "60", "Tornado1"});
     Xdotool({"key", "BackSpace"});
-    // xdotool types letters missing from the keymap by remapping a spare key for each one; a
-    // slower pace lets the game read each key before its mapping changes again.
-    Xdotool({"type", "--delay", "200", "Ёж"});
+    // xdotool types letters missing from the keymap by remapping a spare key for each one, and
+    // puts the map back as soon as it has sent the key: on a busy machine the game can read the
+    // key after that and see nothing. So each letter goes alone, and is sent again only if it
+    // never arrived; a letter the game really dropped would stay missing.
+    std::string typed = "Tornado";
+    for (const std::string letter : {"Ё", "ж"}) {
+        typed += letter;
+        for (int attempt = 0; attempt < 3 && Report()["fieldText"] != typed; ++attempt) {
+            Xdotool({"type", "--delay", "200", letter});
+            state = WaitFor([&](const Json& r) { return r["fieldText"] == typed; }, 5s);
+        }
+    }
     state = WaitFor([](const Json& r) { return r["fieldText"] == "TornadoЁж"; });
     EXPECT_EQ(state["fieldText"], "TornadoЁж");
     Xdotool({"key", "Return"});
