@@ -206,6 +206,10 @@ public:
     RandomBoxes(unsigned seed, float spread, float size) : rng(seed), spread(spread), size(size) {}
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
     std::uint32_t Draw() { return rng(); }
+    Aabb NextBounds() {
+        const Vec3 low{Uniform(-spread, spread), Uniform(-2, 2), Uniform(-spread, spread)};
+        return {low, low + Vec3(Uniform(0, size), 2, Uniform(0, size))};
+    }
     engine::OrientedBox Next() {
         return Box({Uniform(-spread, spread), Uniform(-2, 4), Uniform(-spread, spread)},
                    Vec3(Uniform(0, size), Uniform(0.1f, 3), Uniform(0, size)) * 0.5f, Uniform(0, 360));
@@ -216,6 +220,35 @@ private:
     float spread;
     float size;
 };
+
+// `count` items: every tenth a bounds box only, the others random boxes. Returns which are live.
+std::vector<bool> FillRandomly(SphereGrid& grid, RandomBoxes& random, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0)
+            grid.AddBounds(i, random.NextBounds());
+        else
+            grid.Add(i, random.Next());
+    }
+    return std::vector<bool>(static_cast<size_t>(count), true);
+}
+
+// `changes` random re-adds, removes and moves; the bounds-only items stay put.
+void ChurnRandomly(SphereGrid& grid, RandomBoxes& random, std::vector<bool>& live, int changes) {
+    for (int change = 0; change < changes; ++change) {
+        const int id = static_cast<int>(random.Draw() % live.size());
+        if (id % 10 == 0)
+            continue;
+        if (!live[static_cast<size_t>(id)]) {
+            grid.Add(id, random.Next());
+            live[static_cast<size_t>(id)] = true;
+        } else if (random.Draw() % 4 == 0) {
+            grid.Remove(id);
+            live[static_cast<size_t>(id)] = false;
+        } else {
+            grid.Move(id, random.Next());
+        }
+    }
+}
 
 TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
     // Cell 16. Spheres that touch a face exactly, on and beside the cell edges where the grid
@@ -268,34 +301,11 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
     for (const Case& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
         const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
-        const auto randomBox = [&] { return random.Next(); };
         SphereGrid grid(c.cell);
-        std::vector<bool> live;
-        for (int i = 0; i < 2000; ++i) {
-            if (i % 10 == 0) {
-                const Vec3 low{uniform(-c.spread, c.spread), uniform(-2, 2), uniform(-c.spread, c.spread)};
-                grid.AddBounds(i, {low, low + Vec3(uniform(0, c.size), 2, uniform(0, c.size))});
-            } else {
-                grid.Add(i, randomBox());
-            }
-            live.push_back(true);
-        }
+        std::vector<bool> live = FillRandomly(grid, random, 2000);
         int nonEmpty = 0;
         for (int round = 0; round < 150; ++round) {
-            for (int change = 0; change < 20; ++change) {
-                const int id = static_cast<int>(random.Draw() % live.size());
-                if (id % 10 == 0)
-                    continue;  // bound-only items stay put
-                if (!live[static_cast<size_t>(id)]) {
-                    grid.Add(id, randomBox());
-                    live[static_cast<size_t>(id)] = true;
-                } else if (random.Draw() % 4 == 0) {
-                    grid.Remove(id);
-                    live[static_cast<size_t>(id)] = false;
-                } else {
-                    grid.Move(id, randomBox());
-                }
-            }
+            ChurnRandomly(grid, random, live, 20);
             for (int q = 0; q < 10; ++q) {
                 const Vec3 centre{uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)};
                 const float radius = q == 0 ? 0.f : (q == 1 ? uniform(0, c.spread * 3) : uniform(0, 20));
@@ -423,22 +433,12 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
     for (const Case& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
         const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
-        const auto randomBox = [&] { return random.Next(); };
         const auto randomQuery = [&](int q) {
             const Vec3 centre{uniform(-c.spread, c.spread), uniform(-2, 4), uniform(-c.spread, c.spread)};
             return std::pair{centre, q % 4 == 0 ? uniform(32, 55) * c.cell : uniform(0, 20)};
         };
         SphereGrid grid(c.cell);
-        std::vector<bool> live;
-        for (int i = 0; i < 3000; ++i) {
-            if (i % 10 == 0) {
-                const Vec3 low{uniform(-c.spread, c.spread), uniform(-2, 2), uniform(-c.spread, c.spread)};
-                grid.AddBounds(i, {low, low + Vec3(uniform(0, c.size), 2, uniform(0, c.size))});
-            } else {
-                grid.Add(i, randomBox());
-            }
-            live.push_back(true);
-        }
+        std::vector<bool> live = FillRandomly(grid, random, 3000);
         ASSERT_TRUE(grid.Grid().Scattered()) << "a bulk insert takes many blocks, seed " << c.seed;
         std::vector<std::pair<Vec3, float>> queries;
         std::vector<std::vector<int>> before;
@@ -455,20 +455,7 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
 
         int compactions = 0;
         for (int round = 0; round < 120; ++round) {
-            for (int change = 0; change < 40; ++change) {
-                const int id = static_cast<int>(random.Draw() % live.size());
-                if (id % 10 == 0)
-                    continue;  // bound-only items stay put
-                if (!live[static_cast<size_t>(id)]) {
-                    grid.Add(id, randomBox());
-                    live[static_cast<size_t>(id)] = true;
-                } else if (random.Draw() % 4 == 0) {
-                    grid.Remove(id);
-                    live[static_cast<size_t>(id)] = false;
-                } else {
-                    grid.Move(id, randomBox());
-                }
-            }
+            ChurnRandomly(grid, random, live, 40);
             if (grid.Grid().Scattered()) {  // as the physics world does before a query
                 grid.Grid().Compact();
                 ++compactions;
