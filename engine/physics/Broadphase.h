@@ -19,6 +19,7 @@
 #include "engine/physics/BroadphaseBox.h"
 #include "engine/physics/BroadphaseLanes.h"
 #include "engine/physics/OrientedBox.h"
+#include "engine/physics/PackedLanes.h"
 
 #include <algorithm>
 #include <cassert>
@@ -218,6 +219,11 @@ private:
     template <bool Wide>
     WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ,
                                               const Cells& cells) const;
+    // Tests candidates[0, found) exactly, Lanes::kWidth at a time, and packs the pool indices of
+    // those that touch the sphere to the front of `candidates`; returns how many, and counts in
+    // `unsettled` those without an exact box.
+    template <typename Lanes>
+    WHIRLWIND_BROADPHASE_INLINE size_t ExactPass(size_t found, Vec3 centre, float radius2, size_t& unsettled) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
@@ -238,7 +244,7 @@ private:
     std::vector<Slot> slots;
     std::vector<BroadphaseLanes> pool;  // blocks of any slot
     std::vector<Hit> meta;              // by pool index (block * 8 + lane): what a hit on it hands back
-    std::vector<BroadphaseBox> boxes;   // by pool index; for an entry without a box, its bounds
+    std::vector<BroadphaseBox> boxes;   // by pool index; open (always touching) for an entry without a box
     std::vector<std::uint32_t> freeBlocks;
     std::vector<Item> items;
     std::vector<Owner> owners;           // by id
@@ -251,40 +257,7 @@ private:
 
 namespace broadphase_detail {
 
-// For a four-lane mask, the set lanes packed to the front (and how many there are): lets a
-// query append its candidates with two stores a block instead of a branch per lane.
-struct PackedLanes {
-    alignas(16) std::int32_t lanes[16][4];
-    int count[16];
-    constexpr PackedLanes() : lanes{}, count{} {
-        for (int mask = 0; mask < 16; ++mask) {
-            int n = 0;
-            for (int lane = 0; lane < 4; ++lane)
-                if (mask >> lane & 1)
-                    lanes[mask][n++] = lane;
-            count[mask] = n;
-        }
-    }
-};
-inline constexpr PackedLanes kPackedLanes{};
-
 #if WHIRLWIND_BROADPHASE_AVX2
-// The same for an eight-lane mask, for the AVX2 path's one 256-bit store a block.
-struct PackedLanes8 {
-    alignas(32) std::int32_t lanes[256][8];
-    std::uint8_t count[256];
-    constexpr PackedLanes8() : lanes{}, count{} {
-        for (int mask = 0; mask < 256; ++mask) {
-            int n = 0;
-            for (int lane = 0; lane < 8; ++lane)
-                if (mask >> lane & 1)
-                    lanes[mask][n++] = lane;
-            count[mask] = static_cast<std::uint8_t>(n);
-        }
-    }
-};
-inline constexpr PackedLanes8 kPackedLanes8{};
-
 // Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
 // many. Only inlined into the AVX2 twin of the query.
 __attribute__((target("avx2"))) inline size_t PackWide(std::uint32_t* out, unsigned mask, std::uint32_t first) {
@@ -340,7 +313,7 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
                 }
 #endif
 #if defined(__SSE2__)
-                const auto& packed = broadphase_detail::kPackedLanes;
+                const auto& packed = broadphase_detail::kPackedLanes4;
                 const __m128i base = _mm_set1_epi32(static_cast<int>(first));
                 const unsigned low = mask & 15u, high = mask >> 4;
                 _mm_storeu_si128(
@@ -361,6 +334,33 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
         }
     }
     return found;
+}
+
+template <typename Payload>
+template <typename Lanes>
+size_t Broadphase<Payload>::ExactPass(size_t found, Vec3 centre, float radius2, size_t& unsettled) const {
+    constexpr size_t kWidth = static_cast<size_t>(Lanes::kWidth);
+    std::uint32_t* candidate = candidates.data();
+    // The last group reads whole: its spare lanes repeat the last candidate and are masked off
+    // (Gather leaves room for a block's lanes past the end).
+    for (size_t i = 0; i < kWidth; ++i)
+        candidate[found + i] = candidate[found - 1];
+    const BroadphaseBox* exact = boxes.data();
+    // Broadcast by reference: no vector crosses a call that is not built for its width.
+    typename Lanes::V cx, cy, cz, limit;
+    Lanes::Broadcast(centre.x, cx), Lanes::Broadcast(centre.y, cy), Lanes::Broadcast(centre.z, cz);
+    Lanes::Broadcast(radius2, limit);
+    size_t kept = 0;
+    for (size_t k = 0; k < found; k += kWidth) {
+        unsigned open = 0;
+        const size_t left = found - k;
+        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
+        const unsigned mask = broadphase_detail::TouchesSphere<Lanes>(exact, candidate + k, cx, cy, cz, limit, open) & live;
+        unsettled += Lanes::Count(mask & open);
+        // Writes at most kWidth values at kept <= k: only over candidates already tested.
+        kept += Lanes::Pack(candidate + kept, candidate + k, mask);
+    }
+    return kept;
 }
 
 template <typename Payload>
@@ -434,7 +434,6 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
         single(id);
     // The cells of the sphere's square, widened as the lanes' test is.
     const float reach = SphereReach(centre, radius);
-    const float reach2 = reach * reach;
     const float lowX = centre.x - reach, highX = centre.x + reach;
     const float lowZ = centre.z - reach, highZ = centre.z + reach;
     const Cells cells = CellsOf(lowX, highX, lowZ, highZ);
@@ -448,35 +447,32 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
     // First pass: the entries whose lanes meet the sphere's square.
     const size_t found = Gather<Wide>(lowX, highX, lowZ, highZ, cells);
 
-    // Second pass: each candidate's exact box, or for one without a box its widened bounds
-    // (against the widened reach: the caller tests the shape), packed without a branch.
-    if (hits.size() < result.count + found)
-        hits.resize(2 * (result.count + found));
-    if (tags.size() < result.count + found)
-        tags.resize(2 * (result.count + found));
+    // Second pass: each candidate's exact box, several candidates at a time; an entry without
+    // an exact box always passes (the caller tests its shape). The hits' pool indices are
+    // packed in place over the candidates already tested, then their records copied out.
+    size_t kept = 0, unsettled = 0;
+    if (found > 0) {
+#if WHIRLWIND_BROADPHASE_AVX2
+        if constexpr (Wide)
+            kept = ExactPass<broadphase_detail::Avx2Lanes>(found, centre, radius2, unsettled);
+        else
+#endif
+            kept = ExactPass<broadphase_detail::NarrowLanes>(found, centre, radius2, unsettled);
+    }
+    if (hits.size() < result.count + kept)
+        hits.resize(2 * (result.count + kept));
+    if (tags.size() < result.count + kept)
+        tags.resize(2 * (result.count + kept));
     // Restricted: the tags' stores would otherwise make the compiler reload the candidates
     // (the same type) after each of them.
     Hit* __restrict hit = hits.data() + result.count;
     std::uint32_t* __restrict tag = tags.data() + result.count;
-    size_t kept = 0, unsettled = 0;
-#if defined(__SSE2__)
-    const __m128 point = _mm_setr_ps(centre.x, centre.y, centre.z, 0.f);
-#else
-    const Vec3 point = centre;
-#endif
-    const std::uint32_t* __restrict candidate = candidates.data();
+    const std::uint32_t* __restrict touching = candidates.data();
     const Hit* __restrict metas = meta.data();
-    const BroadphaseBox* __restrict exact = boxes.data();
-    const float limits[2] = {radius2, reach2};  // by the kNoBox bit: exact box, or widened bounds
-    for (size_t k = 0; k < found; ++k) {
-        const std::uint32_t global = candidate[k];
-        const Hit entry = metas[global];
-        const std::uint32_t noBox = entry.word >> 31;
-        hit[kept] = entry;
-        tag[kept] = entry.tag;
-        const size_t touches = exact[global].TouchesSphere(point, limits[noBox]) ? 1u : 0u;
-        kept += touches;
-        unsettled += touches & noBox;
+    for (size_t k = 0; k < kept; ++k) {
+        const Hit entry = metas[touching[k]];
+        hit[k] = entry;
+        tag[k] = entry.tag;
     }
     result.count += kept;
     result.unsettled += unsettled;
@@ -553,16 +549,10 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::
     const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
     pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
     meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
-    if (item.hasBox) {
+    if (item.hasBox)
         boxes[global].Set(item.box);
-    } else {
-        // The widened bounds as a box along the world axes: the second pass's test on it is a
-        // sphere-to-bounds distance.
-        OrientedBox bounds;
-        bounds.center = coarse.Center();
-        bounds.halfExtents = coarse.Size() * 0.5f;
-        boxes[global].Set(bounds);
-    }
+    else
+        boxes[global].SetOpen(coarse.Center());
 }
 
 template <typename Payload>

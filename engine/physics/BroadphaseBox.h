@@ -1,21 +1,34 @@
 // A grid entry's exact oriented box in one cache line, and the sphere test on it: the same
-// arithmetic, in the same order, as OrientedBox::TouchesSphere (so both always agree), with
-// the three axes done side by side in one SSE2 register.
+// arithmetic, in the same order, as OrientedBox::TouchesSphere (so both always agree). Queries
+// test their candidates four at a time (SSE2) or eight at a time (AVX2): the boxes are turned
+// into one register per field by a transpose, and each lane runs the one-by-one arithmetic.
 #pragma once
 
 #include "engine/physics/OrientedBox.h"
+#include "engine/physics/PackedLanes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define WHIRLWIND_BOX_AVX2 1
+#include <immintrin.h>
+#define WHIRLWIND_BOX_INLINE __attribute__((always_inline)) inline
+#else
+#define WHIRLWIND_BOX_AVX2 0
+#define WHIRLWIND_BOX_INLINE inline
 #endif
 
 namespace engine {
 
 struct alignas(64) BroadphaseBox {
     // Centre, half extents, then the axes by world component: axis k's component j at
-    // 6 + j * 3 + k, so that one load gives component j of all three axes. The last float is
-    // zero: four-float loads at offsets 0, 3, 6, 9, 12 stay inside the line and read only
-    // ordinary numbers in their unused fourth lane.
+    // 6 + j * 3 + k. The last float is zero.
     float f[16];
 
     void Set(const OrientedBox& box) {
@@ -27,27 +40,15 @@ struct alignas(64) BroadphaseBox {
         }
         f[15] = 0;
     }
-
-#if defined(__SSE2__)
-    // centre: the sphere's (x, y, z, 0).
-    bool TouchesSphere(__m128 centre, float radius2) const {
-        const __m128 d = _mm_sub_ps(centre, _mm_loadu_ps(f));  // the point in the box's frame, still unrotated
-        const __m128 dx = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 dy = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128 dz = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
-        // Lane k: dot(d, axis k), summed x, y, z in that order as glm::dot does.
-        const __m128 along =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_loadu_ps(f + 6)), _mm_mul_ps(dy, _mm_loadu_ps(f + 9))),
-                       _mm_mul_ps(dz, _mm_loadu_ps(f + 12)));
-        // max(excess, 0) with zero second: a NaN excess counts as 0, as `excess > 0 ? ... : 0` does.
-        const __m128 excess =
-            _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(_mm_set1_ps(-0.f), along), _mm_loadu_ps(f + 3)), _mm_setzero_ps());
-        const __m128 squares = _mm_mul_ps(excess, excess);
-        const __m128 sum = _mm_add_ss(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1))),
-                                      _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
-        return _mm_cvtss_f32(sum) <= radius2;
+    // An entry without an exact box: infinite half extents, which every sphere touches (the
+    // excess is -inf, counted as 0). The caller tests such an item's own shape.
+    void SetOpen(Vec3 centre) {
+        OrientedBox box;
+        box.center = centre;
+        box.halfExtents = Vec3(INFINITY);
+        Set(box);
     }
-#endif
+    bool Open() const { return f[3] == INFINITY; }
 
     bool TouchesSphere(Vec3 centre, float radius2) const {
         float sum = 0;
@@ -62,5 +63,162 @@ struct alignas(64) BroadphaseBox {
 };
 
 static_assert(sizeof(BroadphaseBox) == 64, "one exact box per cache line");
+
+namespace broadphase_detail {
+
+// The lane-wise sphere test on boxes already turned into one register per field (a vector
+// type V of float lanes with its operations in Ops): bit i set when box i touches. f[j] holds
+// field j of every box; the arithmetic is BroadphaseBox::TouchesSphere's, lane by lane.
+// Vectors only ever go by reference (results too): no vector crosses a call between code built
+// for different widths, which would change how it is passed.
+template <typename Ops>
+WHIRLWIND_BOX_INLINE unsigned TouchesSphereLanes(const typename Ops::V (&f)[16], const typename Ops::V& cx,
+                                                 const typename Ops::V& cy, const typename Ops::V& cz,
+                                                 const typename Ops::V& radius2) {
+    typename Ops::V dx, dy, dz, along, term, sum;
+    Ops::Sub(dx, cx, f[0]), Ops::Sub(dy, cy, f[1]), Ops::Sub(dz, cz, f[2]);
+    for (int k = 0; k < 3; ++k) {
+        // (dx * axis.x + dy * axis.y) + dz * axis.z, as glm::dot sums.
+        Ops::Mul(along, dx, f[6 + k]), Ops::Mul(term, dy, f[9 + k]), Ops::Add(along, along, term);
+        Ops::Mul(term, dz, f[12 + k]), Ops::Add(along, along, term);
+        // max(|along| - half, 0) with zero second: a NaN excess counts as 0, as
+        // `excess > 0 ? ... : 0` does.
+        Ops::Abs(along, along), Ops::Sub(along, along, f[3 + k]), Ops::Max0(along, along);
+        Ops::Mul(term, along, along);
+        if (k == 0)
+            sum = term;
+        else
+            Ops::Add(sum, sum, term);
+    }
+    return Ops::LessEqualMask(sum, radius2);
+}
+
+#if defined(__SSE2__)
+// Four boxes a register, for any x86-64.
+struct SseLanes {
+    using V = __m128;
+    static constexpr int kWidth = 4;
+    static void Sub(V& r, const V& a, const V& b) { r = _mm_sub_ps(a, b); }
+    static void Add(V& r, const V& a, const V& b) { r = _mm_add_ps(a, b); }
+    static void Mul(V& r, const V& a, const V& b) { r = _mm_mul_ps(a, b); }
+    static void Abs(V& r, const V& a) { r = _mm_andnot_ps(_mm_set1_ps(-0.f), a); }
+    static void Max0(V& r, const V& a) { r = _mm_max_ps(a, _mm_setzero_ps()); }
+    static unsigned LessEqualMask(const V& a, const V& b) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(a, b)));
+    }
+    static unsigned OpenMask(const V& halfExtent) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(halfExtent, _mm_set1_ps(INFINITY))));
+    }
+    static void Broadcast(float value, V& out) { out = _mm_set1_ps(value); }
+    static size_t Count(unsigned mask) { return kPackedLanes4.count[mask]; }
+    // out[i] = in[lane i of mask] for the set lanes (four values written); returns how many.
+    static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
+        const std::int32_t* lanes = kPackedLanes4.lanes[mask];
+        const std::uint32_t a = in[lanes[0]], b = in[lanes[1]], c = in[lanes[2]], d = in[lanes[3]];
+        out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+        return Count(mask);
+    }
+    // field[j]: float j of boxes[index[0..3]].
+    static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
+        for (int q = 0; q < 4; ++q) {
+            V r0 = _mm_load_ps(boxes[index[0]].f + 4 * q), r1 = _mm_load_ps(boxes[index[1]].f + 4 * q);
+            V r2 = _mm_load_ps(boxes[index[2]].f + 4 * q), r3 = _mm_load_ps(boxes[index[3]].f + 4 * q);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            field[4 * q] = r0, field[4 * q + 1] = r1, field[4 * q + 2] = r2, field[4 * q + 3] = r3;
+        }
+    }
+};
+#endif
+
+#if WHIRLWIND_BOX_AVX2
+// Eight boxes a register; only inlined into code compiled for AVX2.
+struct Avx2Lanes {
+    using V = __m256;
+    static constexpr int kWidth = 8;
+    __attribute__((target("avx2"))) static void Sub(V& r, const V& a, const V& b) { r = _mm256_sub_ps(a, b); }
+    __attribute__((target("avx2"))) static void Add(V& r, const V& a, const V& b) { r = _mm256_add_ps(a, b); }
+    __attribute__((target("avx2"))) static void Mul(V& r, const V& a, const V& b) { r = _mm256_mul_ps(a, b); }
+    __attribute__((target("avx2"))) static void Abs(V& r, const V& a) {
+        r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a);
+    }
+    __attribute__((target("avx2"))) static void Max0(V& r, const V& a) { r = _mm256_max_ps(a, _mm256_setzero_ps()); }
+    __attribute__((target("avx2"))) static unsigned LessEqualMask(const V& a, const V& b) {
+        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_LE_OQ)));
+    }
+    __attribute__((target("avx2"))) static unsigned OpenMask(const V& halfExtent) {
+        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
+    }
+    __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
+    static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }
+    // out[i] = in[lane i of mask] for the set lanes (eight values written); returns how many.
+    __attribute__((target("avx2"))) static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
+        const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, lanes));
+        return Count(mask);
+    }
+    // field[j]: float j of boxes[index[0..7]]. Boxes i and i + 4 share a register, each in one
+    // half, so that a transpose within the halves gives the fields in order.
+    __attribute__((target("avx2"))) static void Load(const BroadphaseBox* boxes, const std::uint32_t* index,
+                                                     V (&field)[16]) {
+        for (int q = 0; q < 4; ++q) {
+            V r[4];
+            for (int i = 0; i < 4; ++i)
+                r[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(boxes[index[i]].f + 4 * q)),
+                                            _mm_load_ps(boxes[index[i + 4]].f + 4 * q), 1);
+            const V t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpacklo_ps(r[2], r[3]);
+            const V t2 = _mm256_unpackhi_ps(r[0], r[1]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+            field[4 * q] = _mm256_shuffle_ps(t0, t1, 0x44);
+            field[4 * q + 1] = _mm256_shuffle_ps(t0, t1, 0xee);
+            field[4 * q + 2] = _mm256_shuffle_ps(t2, t3, 0x44);
+            field[4 * q + 3] = _mm256_shuffle_ps(t2, t3, 0xee);
+        }
+    }
+};
+#endif
+
+// One box at a time, where there is no SSE2.
+struct ScalarLanes {
+    using V = float;
+    static constexpr int kWidth = 1;
+    static void Sub(V& r, V a, V b) { r = a - b; }
+    static void Add(V& r, V a, V b) { r = a + b; }
+    static void Mul(V& r, V a, V b) { r = a * b; }
+    static void Abs(V& r, V a) { r = std::abs(a); }
+    static void Max0(V& r, V a) { r = a > 0 ? a : 0.f; }
+    static unsigned LessEqualMask(V a, V b) { return a <= b ? 1u : 0u; }
+    static unsigned OpenMask(V halfExtent) { return halfExtent == INFINITY ? 1u : 0u; }
+    static void Broadcast(float value, V& out) { out = value; }
+    static size_t Count(unsigned mask) { return mask; }
+    static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
+        out[0] = in[0];
+        return mask;
+    }
+    static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
+        for (int j = 0; j < 16; ++j)
+            field[j] = boxes[index[0]].f[j];
+    }
+};
+
+#if defined(__SSE2__)
+using NarrowLanes = SseLanes;
+#else
+using NarrowLanes = ScalarLanes;
+#endif
+
+// Tests boxes[index[0 .. Lanes::kWidth)] against the sphere: bit i set when box i touches;
+// `open` gets the bits of the boxes without an exact box (which always touch).
+template <typename Lanes>
+WHIRLWIND_BOX_INLINE unsigned TouchesSphere(const BroadphaseBox* boxes, const std::uint32_t* index,
+                                            const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                            const typename Lanes::V& cz, const typename Lanes::V& radius2,
+                                            unsigned& open) {
+    typename Lanes::V field[16];
+    Lanes::Load(boxes, index, field);
+    open = Lanes::OpenMask(field[3]);
+    return TouchesSphereLanes<Lanes>(field, cx, cy, cz, radius2);
+}
+
+}  // namespace broadphase_detail
 
 }  // namespace engine
