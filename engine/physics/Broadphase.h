@@ -94,16 +94,25 @@ public:
     // `region` (touching counts); `exact` is false.
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // Puts in hits[0, count) every item that touches the sphere, each once, in no particular
-    // order: items with a box tested exactly, the others by their bounds (hit.Exact() false:
-    // the caller decides; `unsettled` says how many there are). tags[i] is hits[i].tag, packed
-    // so that the caller can sort by it without striding through the hits. Both vectors only
-    // grow (their size is room, not the count), so a caller that keeps them pays no clearing.
+    // Puts in refs[0, count) a reference to every item that touches the sphere, each once, in
+    // no particular order (HitOf tells what a reference hands back): items with a box tested
+    // exactly, the others when their bounds near the sphere (hit.Exact() false: the caller
+    // decides; `unsettled` says how many there are). tags[i] is the tag of hit i, packed so
+    // that the caller can sort by it without reading the hits. Both vectors only grow (their
+    // size is room, not the count), so a caller that keeps them pays no clearing.
     struct SphereHits {
         size_t count = 0;
         size_t unsettled = 0;
     };
-    SphereHits QuerySphere(Vec3 centre, float radius, std::vector<Hit>& hits, std::vector<std::uint32_t>& tags) const;
+    SphereHits QuerySphere(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
+                           std::vector<std::uint32_t>& tags) const;
+    // What a reference from QuerySphere hands back; valid until the grid next changes.
+    Hit HitOf(std::uint32_t ref) const {
+        if ((ref & kItemRef) == 0)
+            return meta[ref];
+        const auto id = static_cast<size_t>(ref & ~kItemRef);
+        return {owners[id].payload, owners[id].tag, (ref & ~kItemRef) | (items[id].hasBox ? 0u : Hit::kNoBox)};
+    }
 
     // Lays the blocks out again slot by slot, row by row, so that a query's cells read memory in
     // a few runs instead of one scattered line per block (blocks are taken in the order items
@@ -117,6 +126,10 @@ public:
     int Count() const { return liveCount; }
 
 private:
+    // A reference is a pool index (block * 8 + lane), or an item's id with this bit for the
+    // items a query tests one by one (the side list, or every item of a very wide query).
+    static constexpr std::uint32_t kItemRef = 1u << 31;
+
     struct Slot {
         std::vector<std::uint32_t> blocks;  // pool indices; entry i: block i / 8, lane i % 8
         int count = 0;                      // entries, packed from lane 0 of the first block
@@ -213,27 +226,31 @@ private:
                     std::uint32_t id);
     void Place(int id);
     void Unplace(int id);
-    // Packs into `candidates` the pool index of every entry whose lanes meet [low, high] over
-    // x and z (covering `cells`) in its home cell; returns how many. Wide: the caller runs
-    // with AVX2 (eight lanes packed with one store).
+    // Appends to out[found, ...) the pool index of every entry whose lanes meet [low, high] over
+    // x and z (covering `cells`) in its home cell, growing `out` as needed and leaving room for
+    // a block's lanes past the end; returns the new end. Wide: the caller runs with AVX2
+    // (eight lanes packed with one store).
     template <bool Wide>
-    WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ,
-                                              const Cells& cells) const;
-    // Tests candidates[0, found) exactly, Lanes::kWidth at a time, and packs the pool indices of
-    // those that touch the sphere to the front of `candidates`; returns how many, and counts in
-    // `unsettled` those without an exact box.
+    WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
+                                              std::vector<std::uint32_t>& out, size_t found) const;
+    // Tests the candidates refs[first, found) exactly, Lanes::kWidth at a time, and packs those
+    // that touch the sphere to refs[first, ...) and their tags to tags[first, ...); returns how
+    // many, and counts in `unsettled` those without an exact box. Both vectors have room for
+    // Lanes::kWidth entries past `found`.
     template <typename Lanes>
-    WHIRLWIND_BROADPHASE_INLINE size_t ExactPass(size_t found, Vec3 centre, float radius2, size_t& unsettled) const;
+    WHIRLWIND_BROADPHASE_INLINE size_t ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
+                                                 Vec3 centre, float radius2, size_t& unsettled) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
     template <bool Wide>
-    WHIRLWIND_BROADPHASE_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<Hit>& hits,
+    WHIRLWIND_BROADPHASE_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                                                            std::vector<std::uint32_t>& tags) const;
 #if WHIRLWIND_BROADPHASE_AVX2
-    __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius, std::vector<Hit>& hits,
+    __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius,
+                                                               std::vector<std::uint32_t>& refs,
                                                                std::vector<std::uint32_t>& tags) const {
-        return QuerySphereWith<true>(centre, radius, hits, tags);
+        return QuerySphereWith<true>(centre, radius, refs, tags);
     }
 #endif
 
@@ -252,7 +269,7 @@ private:
     int liveCount = 0;
     static constexpr size_t kCompactAfter = 64;
     size_t takenBlocks = 0;  // blocks given to a slot since the last Compact
-    mutable std::vector<std::uint32_t> candidates;  // scratch of the queries: pool indices
+    mutable std::vector<std::uint32_t> candidates;  // scratch of the region queries: pool indices
 };
 
 namespace broadphase_detail {
@@ -280,9 +297,9 @@ inline bool WideAvailable() {
 
 template <typename Payload>
 template <bool Wide>
-size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells) const {
+size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
+                                   std::vector<std::uint32_t>& into, size_t found) const {
     const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
-    size_t found = 0;
     const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
     constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
     BroadphaseLanes::Window window{};
@@ -296,9 +313,9 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
             const std::int64_t columnShift = kStep * (x - qx0);
             window.SetX(Clamp16(spanX.from - columnShift), Clamp16(spanX.to - columnShift), x == qx0 ? INT16_MIN : 0);
             // Room for every lane of the slot plus one block's overrun of the packed stores.
-            if (candidates.size() < found + slot.blocks.size() * kLanes + kLanes)
-                candidates.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
-            std::uint32_t* out = candidates.data();
+            if (into.size() < found + slot.blocks.size() * kLanes + kLanes)
+                into.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
+            std::uint32_t* out = into.data();
             const BroadphaseLanes* lanes = pool.data();
             const std::uint32_t* blocks = slot.blocks.data();
             const size_t blockCount = slot.blocks.size();
@@ -338,29 +355,30 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
 
 template <typename Payload>
 template <typename Lanes>
-size_t Broadphase<Payload>::ExactPass(size_t found, Vec3 centre, float radius2, size_t& unsettled) const {
+size_t Broadphase<Payload>::ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
+                                      Vec3 centre, float radius2, size_t& unsettled) const {
     constexpr size_t kWidth = static_cast<size_t>(Lanes::kWidth);
-    std::uint32_t* candidate = candidates.data();
-    // The last group reads whole: its spare lanes repeat the last candidate and are masked off
-    // (Gather leaves room for a block's lanes past the end).
+    // The last group reads whole: its spare lanes repeat the last candidate and are masked off.
     for (size_t i = 0; i < kWidth; ++i)
-        candidate[found + i] = candidate[found - 1];
+        refs[found + i] = refs[found - 1];
     const BroadphaseBox* exact = boxes.data();
     // Broadcast by reference: no vector crosses a call that is not built for its width.
     typename Lanes::V cx, cy, cz, limit;
     Lanes::Broadcast(centre.x, cx), Lanes::Broadcast(centre.y, cy), Lanes::Broadcast(centre.z, cz);
     Lanes::Broadcast(radius2, limit);
-    size_t kept = 0;
-    for (size_t k = 0; k < found; k += kWidth) {
-        unsigned open = 0;
+    size_t kept = first;
+    for (size_t k = first; k < found; k += kWidth) {
         const size_t left = found - k;
         const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
-        const unsigned mask = broadphase_detail::TouchesSphere<Lanes>(exact, candidate + k, cx, cy, cz, limit, open) & live;
-        unsettled += Lanes::Count(mask & open);
-        // Writes at most kWidth values at kept <= k: only over candidates already tested.
-        kept += Lanes::Pack(candidate + kept, candidate + k, mask);
+        typename Lanes::V field[16];
+        Lanes::Load(exact, refs + k, field);
+        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes>(field, cx, cy, cz, limit) & live;
+        unsettled += Lanes::Count(mask & Lanes::OpenMask(field[3]));
+        // Both write kWidth values at kept <= k: only over candidates already tested.
+        Lanes::PackTags(tags + kept, field[15], mask);
+        kept += Lanes::Pack(refs + kept, refs + k, mask);
     }
-    return kept;
+    return kept - first;
 }
 
 template <typename Payload>
@@ -384,51 +402,44 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
         return;
     }
     // The lanes only pick candidates; the items' own bounds decide.
-    const size_t found = Gather<false>(region.min.x, region.max.x, region.min.z, region.max.z, cells);
+    const size_t found = Gather<false>(region.min.x, region.max.x, region.min.z, region.max.z, cells, candidates, 0);
     for (size_t k = 0; k < found; ++k)
         one(static_cast<std::int32_t>(meta[candidates[k]].word & Hit::kIdMask));
 }
 
 template <typename Payload>
 typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius,
-                                                                          std::vector<Hit>& hits,
+                                                                          std::vector<std::uint32_t>& refs,
                                                                           std::vector<std::uint32_t>& tags) const {
 #if WHIRLWIND_BROADPHASE_AVX2
     if (broadphase_detail::WideAvailable())
-        return QuerySphereAvx2(centre, radius, hits, tags);
+        return QuerySphereAvx2(centre, radius, refs, tags);
 #endif
-    return QuerySphereWith<false>(centre, radius, hits, tags);
+    return QuerySphereWith<false>(centre, radius, refs, tags);
 }
 
 template <typename Payload>
 template <bool Wide>
 typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Vec3 centre, float radius,
-                                                                              std::vector<Hit>& hits,
+                                                                              std::vector<std::uint32_t>& refs,
                                                                               std::vector<std::uint32_t>& tags) const {
     const Aabb region = Aabb::Around(centre, Vec3(radius));
     if (!region.IsFinite())
         return {};
     const float radius2 = radius * radius;
     SphereHits result;
-    const auto add = [&](const Hit& hit) {
-        if (hits.size() <= result.count)
-            hits.resize(2 * result.count + 16);
-        if (tags.size() <= result.count)
-            tags.resize(2 * result.count + 16);
-        tags[result.count] = hit.tag;
-        hits[result.count++] = hit;
-        result.unsettled += hit.Exact() ? 0 : 1;
-    };
-    // One item off the grid: boxes by their exact test alone, the others by their bounds.
+    // One item tested on its own: boxes by their exact test alone, the others by their bounds.
     const auto single = [&](std::int32_t id) {
         const Item& item = items[static_cast<size_t>(id)];
-        const Owner& owner = owners[static_cast<size_t>(id)];
-        if (item.hasBox) {
-            if (item.box.TouchesSphere(centre, radius))
-                add({owner.payload, owner.tag, static_cast<std::uint32_t>(id)});
-        } else if (!(item.bounds.SquaredDistance(centre) > radius2)) {
-            add({owner.payload, owner.tag, static_cast<std::uint32_t>(id) | Hit::kNoBox});
-        }
+        if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
+            return;
+        if (refs.size() <= result.count)
+            refs.resize(2 * result.count + 16);
+        if (tags.size() <= result.count)
+            tags.resize(2 * result.count + 16);
+        refs[result.count] = static_cast<std::uint32_t>(id) | kItemRef;
+        tags[result.count++] = owners[static_cast<size_t>(id)].tag;
+        result.unsettled += item.hasBox ? 0 : 1;
     };
     for (const std::int32_t id : oversize)
         single(id);
@@ -444,37 +455,23 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
         return result;
     }
 
-    // First pass: the entries whose lanes meet the sphere's square.
-    const size_t found = Gather<Wide>(lowX, highX, lowZ, highZ, cells);
-
+    // First pass: the entries whose lanes meet the sphere's square, after the hits so far.
+    const size_t found = Gather<Wide>(lowX, highX, lowZ, highZ, cells, refs, result.count);
+    if (found == result.count)
+        return result;
     // Second pass: each candidate's exact box, several candidates at a time; an entry without
-    // an exact box always passes (the caller tests its shape). The hits' pool indices are
-    // packed in place over the candidates already tested, then their records copied out.
-    size_t kept = 0, unsettled = 0;
-    if (found > 0) {
+    // an exact box always passes (the caller tests its shape).
+    if (tags.size() < found + kLanes)
+        tags.resize(2 * (found + kLanes));
+    size_t unsettled = 0;
 #if WHIRLWIND_BROADPHASE_AVX2
-        if constexpr (Wide)
-            kept = ExactPass<broadphase_detail::Avx2Lanes>(found, centre, radius2, unsettled);
-        else
+    if constexpr (Wide)
+        result.count += ExactPass<broadphase_detail::Avx2Lanes>(refs.data(), tags.data(), result.count, found, centre,
+                                                                radius2, unsettled);
+    else
 #endif
-            kept = ExactPass<broadphase_detail::NarrowLanes>(found, centre, radius2, unsettled);
-    }
-    if (hits.size() < result.count + kept)
-        hits.resize(2 * (result.count + kept));
-    if (tags.size() < result.count + kept)
-        tags.resize(2 * (result.count + kept));
-    // Restricted: the tags' stores would otherwise make the compiler reload the candidates
-    // (the same type) after each of them.
-    Hit* __restrict hit = hits.data() + result.count;
-    std::uint32_t* __restrict tag = tags.data() + result.count;
-    const std::uint32_t* __restrict touching = candidates.data();
-    const Hit* __restrict metas = meta.data();
-    for (size_t k = 0; k < kept; ++k) {
-        const Hit entry = metas[touching[k]];
-        hit[k] = entry;
-        tag[k] = entry.tag;
-    }
-    result.count += kept;
+        result.count += ExactPass<broadphase_detail::NarrowLanes>(refs.data(), tags.data(), result.count, found,
+                                                                  centre, radius2, unsettled);
     result.unsettled += unsettled;
     return result;
 }
@@ -550,9 +547,9 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::
     pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
     meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
     if (item.hasBox)
-        boxes[global].Set(item.box);
+        boxes[global].Set(item.box, tag);
     else
-        boxes[global].SetOpen(coarse.Center());
+        boxes[global].SetOpen(coarse.Center(), tag);
 }
 
 template <typename Payload>

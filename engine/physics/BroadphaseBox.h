@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -28,27 +29,27 @@ namespace engine {
 
 struct alignas(64) BroadphaseBox {
     // Centre, half extents, then the axes by world component: axis k's component j at
-    // 6 + j * 3 + k. The last float is zero.
+    // 6 + j * 3 + k. The last float holds the bits of the entry's tag, which a query packs
+    // beside its hits; it is never computed with.
     float f[16];
 
-    void Set(const OrientedBox& box) {
+    void Set(const OrientedBox& box, std::uint32_t tag) {
         for (int j = 0; j < 3; ++j) {
             f[j] = box.center[j];
             f[3 + j] = box.halfExtents[j];
             for (int k = 0; k < 3; ++k)
                 f[6 + j * 3 + k] = box.axes[k][j];
         }
-        f[15] = 0;
+        std::memcpy(&f[15], &tag, sizeof tag);
     }
     // An entry without an exact box: infinite half extents, which every sphere touches (the
     // excess is -inf, counted as 0). The caller tests such an item's own shape.
-    void SetOpen(Vec3 centre) {
+    void SetOpen(Vec3 centre, std::uint32_t tag) {
         OrientedBox box;
         box.center = centre;
         box.halfExtents = Vec3(INFINITY);
-        Set(box);
+        Set(box, tag);
     }
-    bool Open() const { return f[3] == INFINITY; }
 
     bool TouchesSphere(Vec3 centre, float radius2) const {
         float sum = 0;
@@ -118,6 +119,13 @@ struct SseLanes {
         out[0] = a, out[1] = b, out[2] = c, out[3] = d;
         return Count(mask);
     }
+    // The tags (field 15's bits) of the set lanes, packed (four values written).
+    static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
+        alignas(16) std::uint32_t tag[4];
+        _mm_store_ps(reinterpret_cast<float*>(tag), tagField);
+        const std::int32_t* lanes = kPackedLanes4.lanes[mask];
+        out[0] = tag[lanes[0]], out[1] = tag[lanes[1]], out[2] = tag[lanes[2]], out[3] = tag[lanes[3]];
+    }
     // field[j]: float j of boxes[index[0..3]].
     static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
         for (int q = 0; q < 4; ++q) {
@@ -157,6 +165,11 @@ struct Avx2Lanes {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, lanes));
         return Count(mask);
     }
+    __attribute__((target("avx2"))) static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
+        const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
+    }
     // field[j]: float j of boxes[index[0..7]]. Boxes i and i + 4 share a register, each in one
     // half, so that a transpose within the halves gives the fields in order.
     __attribute__((target("avx2"))) static void Load(const BroadphaseBox* boxes, const std::uint32_t* index,
@@ -194,6 +207,7 @@ struct ScalarLanes {
         out[0] = in[0];
         return mask;
     }
+    static void PackTags(std::uint32_t* out, V tagField, unsigned) { std::memcpy(out, &tagField, sizeof *out); }
     static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
         for (int j = 0; j < 16; ++j)
             field[j] = boxes[index[0]].f[j];
@@ -205,19 +219,6 @@ using NarrowLanes = SseLanes;
 #else
 using NarrowLanes = ScalarLanes;
 #endif
-
-// Tests boxes[index[0 .. Lanes::kWidth)] against the sphere: bit i set when box i touches;
-// `open` gets the bits of the boxes without an exact box (which always touch).
-template <typename Lanes>
-WHIRLWIND_BOX_INLINE unsigned TouchesSphere(const BroadphaseBox* boxes, const std::uint32_t* index,
-                                            const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                            const typename Lanes::V& cz, const typename Lanes::V& radius2,
-                                            unsigned& open) {
-    typename Lanes::V field[16];
-    Lanes::Load(boxes, index, field);
-    open = Lanes::OpenMask(field[3]);
-    return TouchesSphereLanes<Lanes>(field, cx, cy, cz, radius2);
-}
 
 }  // namespace broadphase_detail
 

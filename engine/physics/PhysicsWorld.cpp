@@ -128,24 +128,24 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         return;
     }
     Refresh();
-    const auto grid = broadphase.QuerySphere(centre, radius, gridHits, gridTags);
+    const auto grid = broadphase.QuerySphere(centre, radius, gridRefs, gridTags);
     // The grid's hits are put in order by their serials (a hit's serial is its tag, which the
-    // grid also packs on its own), and the capsules among them, not yet settled, are tested
-    // while the colliders are copied out.
+    // grid packs beside its references), and the capsules among them, not yet settled, are
+    // tested while the colliders are copied out.
     const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count).data();
     sortedHits.resize(grid.count);
     // Plain pointers: the stores below would otherwise make the compiler reload every vector's
     // data pointer per hit.
-    const Broadphase<Collider*>::Hit* hits = gridHits.data();
+    const std::uint32_t* refs = gridRefs.data();
     Collider** sorted = sortedHits.data();
     size_t count = grid.count;
     if (grid.unsettled == 0) {
         for (size_t i = 0; i < count; ++i)
-            sorted[i] = hits[order[i]].payload;
+            sorted[i] = broadphase.HitOf(refs[order[i]]).payload;
     } else {
         count = 0;
         for (size_t i = 0; i < grid.count; ++i) {
-            const auto& hit = hits[order[i]];
+            const auto hit = broadphase.HitOf(refs[order[i]]);
             sorted[count] = hit.payload;
             count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
         }

@@ -141,10 +141,10 @@ public:
     // a box must come back marked so and are kept when their bounds reach.
     std::vector<int> Query(Vec3 centre, float radius) {
         std::vector<int> ids;
-        const auto found = grid.QuerySphere(centre, radius, hits, tags);
+        const auto found = grid.QuerySphere(centre, radius, refs, tags);
         size_t unsettled = 0;
         for (size_t i = 0; i < found.count; ++i) {
-            const auto& hit = hits[i];
+            const auto hit = grid.HitOf(refs[i]);
             EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.Id()) * 10) << "the tag travels with the item";
             EXPECT_EQ(tags[i], hit.tag) << "the packed tags follow the hits";
             unsettled += hit.Exact() ? 0 : 1;
@@ -187,8 +187,7 @@ private:
 
     engine::Broadphase<int> grid;
     std::vector<Shape> shapes;
-    std::vector<engine::Broadphase<int>::Hit> hits;
-    std::vector<std::uint32_t> tags;
+    std::vector<std::uint32_t> refs, tags;
 };
 
 engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
