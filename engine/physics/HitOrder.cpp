@@ -1,5 +1,6 @@
-// Rank counting over 16-bit offsets for few hits; one bucket pass on the serials' top bits
-// followed by small sorts within the buckets for many.
+// Rank counting for few hits (over 16-bit offsets when the serials lie close, over the whole
+// serials otherwise); one bucket pass on the serials' top bits followed by small sorts within
+// the buckets for many.
 #include "engine/physics/HitOrder.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ WHIRLWIND_HIT_ORDER_INLINE const std::vector<std::uint32_t>& HitOrder::SortWith(
     }
     if (count <= kRankedHits && highest - lowest <= 0xffffu)
         RankByOffset<Wide>(serials, count, lowest);
+    else if (count <= kRankedHits)
+        RankBySerial<Wide>(serials, count);
     else
         SortByBuckets(serials, count, lowest, highest);
     return order;
@@ -144,6 +147,88 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
     case 7: RankRows<7>(key, count, out); break;
     default: RankRows<8>(key, count, out); break;
     }
+#else
+    for (size_t i = 0; i < count; ++i) {
+        size_t rank = 0;
+        for (size_t j = 0; j < count; ++j)
+            rank += key[j] < key[i] ? 1 : 0;
+        out[rank] = static_cast<std::uint32_t>(i);
+    }
+#endif
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// Ranks over 32-bit keys padded to a whole number of blocks of four, one hit at a time.
+void RankRows32(const std::int32_t* key, size_t count, std::uint32_t* order) {
+    const size_t blocks = (count + 3) / 4;
+    for (size_t i = 0; i < count; ++i) {
+        const __m128i mine = _mm_set1_epi32(key[i]);
+        __m128i smaller = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b)
+            smaller = _mm_sub_epi32(
+                smaller, _mm_cmpgt_epi32(mine, _mm_load_si128(reinterpret_cast<const __m128i*>(key + 4 * b))));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, 0x4e));
+        smaller = _mm_add_epi32(smaller, _mm_shuffle_epi32(smaller, 0xb1));
+        order[_mm_cvtsi128_si32(smaller)] = static_cast<std::uint32_t>(i);
+    }
+}
+#endif
+
+#if WHIRLWIND_HIT_ORDER_AVX2
+// The same with eight keys a compare, the loop over the blocks unrolled (keys in registers).
+template <size_t Blocks>
+__attribute__((target("avx2"))) inline void RankRows32x8(const std::int32_t* key, size_t count, std::uint32_t* order) {
+    __m256i keys[Blocks];
+    for (size_t b = 0; b < Blocks; ++b)
+        keys[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + 8 * b));
+    for (size_t i = 0; i < count; ++i) {
+        const __m256i mine = _mm256_set1_epi32(key[i]);
+        __m256i smaller = _mm256_setzero_si256();
+        for (size_t b = 0; b < Blocks; ++b)
+            smaller = _mm256_sub_epi32(smaller, _mm256_cmpgt_epi32(mine, keys[b]));
+        __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+        order[_mm_cvtsi128_si32(sum)] = static_cast<std::uint32_t>(i);
+    }
+}
+#endif
+
+}  // namespace
+
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count) {
+    // Few hits whose serials lie far apart (a world with many colliders): the same ranking on
+    // the whole serials, with the top bit flipped so that the signed compare orders them as
+    // unsigned; half as many keys a compare as the 16-bit offsets.
+    assert(count <= kRankedHits && "too many hits to rank");
+    alignas(32) std::int32_t key[kRankedHits + 8];
+    for (size_t i = 0; i < count; ++i)
+        key[i] = static_cast<std::int32_t>(serials[i] ^ 0x80000000u);
+    const size_t padded = (count + 7) & ~size_t{7};
+    for (size_t i = count; i < padded; ++i)
+        key[i] = INT32_MAX;  // no key is greater, so padding never counts as smaller
+    std::uint32_t* out = order.data();
+#if WHIRLWIND_HIT_ORDER_AVX2
+    if constexpr (Wide) {
+        static_assert(kRankedHits / 8 <= 8, "one rank loop per block count");
+        switch (padded / 8) {
+        case 1: RankRows32x8<1>(key, count, out); break;
+        case 2: RankRows32x8<2>(key, count, out); break;
+        case 3: RankRows32x8<3>(key, count, out); break;
+        case 4: RankRows32x8<4>(key, count, out); break;
+        case 5: RankRows32x8<5>(key, count, out); break;
+        case 6: RankRows32x8<6>(key, count, out); break;
+        case 7: RankRows32x8<7>(key, count, out); break;
+        default: RankRows32x8<8>(key, count, out); break;
+        }
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    RankRows32(key, count, out);
 #else
     for (size_t i = 0; i < count; ++i) {
         size_t rank = 0;

@@ -11,7 +11,8 @@ namespace engine {
 
 class HitOrder {
 public:
-    // Up to this many hits, with serials less than 2^16 apart, are ranked by counting.
+    // Up to this many hits are ranked by counting (over 16-bit offsets when their serials lie
+    // less than 2^16 apart, over the whole serials otherwise).
     static constexpr size_t kRankedHits = 64;
 
     // The indices 0 .. count-1 of the serials from the smallest serial to the largest. Serials
@@ -31,6 +32,8 @@ private:
 #endif
     template <bool Wide>
     void RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest);
+    template <bool Wide>
+    void RankBySerial(const std::uint32_t* serials, size_t count);
     void SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest);
 
     std::vector<std::uint32_t> order;

@@ -1,6 +1,7 @@
 // The ordering of a query's hits by serial, on every path it takes: ranks over 16-bit offsets
-// (few hits close in serial), and buckets over the top bits (many hits, or serials far apart),
-// including buckets crowded enough to be sorted on their own and serials at the 32-bit ends.
+// (few hits close in serial), ranks over the whole serials (few hits far apart), and buckets
+// over the top bits (many hits), including buckets crowded enough to be sorted on their own
+// and serials at the 32-bit ends.
 #include "engine/physics/HitOrder.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
         {"a whole block of eight", 8, 5, 40},
         {"ranked: the widest span that fits 16 bits", ranked, 3, 0xffff},
         {"ranked: offsets with the top bit set and clear", 33, 0x7ff0, 0xffff},
-        {"one past the 16-bit span goes to buckets", ranked, 3, 0x10000},
+        {"ranked: one past the 16-bit span ranks the whole serials", ranked, 3, 0x10000},
+        {"ranked: a few hits over the whole 32-bit range", 37, 0, 0xffffffffu},
         {"one hit more than is ranked", ranked + 1, 1, 200},
         {"serials at the top of the 32-bit range", 40, 0xffffffffu - 5000, 5000},
         {"the whole 32-bit range", 300, 0, 0xffffffffu},
@@ -77,15 +79,18 @@ TEST(PhysicsHitOrder, EveryRankedCountOnBothPaths) {
     // Each count up to the ranked limit: the rank loops are unrolled per block of 8 (plain) or
     // 16 (AVX2) keys, so every padding length is a path of its own.
     std::mt19937 rng(7);
+    // The same over spans too wide for 16-bit offsets, ranked on the whole serials (blocks of
+    // 4 plain, 8 with AVX2).
     engine::HitOrder order;
-    for (size_t count = 2; count <= engine::HitOrder::kRankedHits; ++count) {
-        const std::vector<std::uint32_t> serials = Serials(rng, count, 1000, 0xffff, count % 2 == 0);
-        for (const bool wide : {false, true}) {
-            engine::HitOrder::wideAllowed = wide;
-            ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
-                << count << " hits" << (wide ? ", AVX2 allowed" : ", plain");
+    for (const std::uint32_t span : {0xffffu, 0x7fffffffu})
+        for (size_t count = 2; count <= engine::HitOrder::kRankedHits; ++count) {
+            const std::vector<std::uint32_t> serials = Serials(rng, count, 1000, span, count % 2 == 0);
+            for (const bool wide : {false, true}) {
+                engine::HitOrder::wideAllowed = wide;
+                ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
+                    << count << " hits over " << span << (wide ? ", AVX2 allowed" : ", plain");
+            }
         }
-    }
     engine::HitOrder::wideAllowed = true;
 }
 
