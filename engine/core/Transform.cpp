@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -32,7 +31,13 @@ void Transform::localScale(Vec3 value) {
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty) {
-        Mat4 local = glm::translate(Mat4(1), localPos) * glm::mat4_cast(localRot) * glm::scale(Mat4(1), localScl);
+        // Translation × rotation × scale, written out: the rotation's columns scaled, the
+        // position last (two general 4×4 products were most of the cost of a move).
+        Mat4 local = glm::mat4_cast(localRot);
+        local[0] *= localScl.x;
+        local[1] *= localScl.y;
+        local[2] *= localScl.z;
+        local[3] = Vec4(localPos, 1);
         worldMatrix = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
         worldDirty = false;
     }

@@ -145,9 +145,9 @@ private:
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
         bool live = false;
-        // Where its entry sits in each covered cell's slot, row by row: moves and removals go
-        // straight to it instead of searching crowded slots.
-        std::vector<std::int32_t> entries;
+        // The pool index of its entry in each covered cell, row by row: moves and removals go
+        // straight to it, without reading the slots or searching crowded ones.
+        std::vector<std::uint32_t> entries;
 
         size_t EntryOf(std::int32_t x, std::int32_t z) const {
             // (x, z) may be any cell that wraps onto one of ours: find ours.
@@ -222,8 +222,9 @@ private:
     static std::uint32_t Global(const Slot& slot, std::int32_t entry) {
         return slot.blocks[static_cast<size_t>(entry / kLanes)] * kLanes + static_cast<std::uint32_t>(entry % kLanes);
     }
+    // withHit false: the hit record is as it was (a move that kept the payload and the box).
     void WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item, std::uint32_t tag,
-                    std::uint32_t id);
+                    std::uint32_t id, bool withHit = true);
     void Place(int id);
     void Unplace(int id);
     // Appends to out[found, ...) the pool index of every entry whose lanes meet [low, high] over
@@ -501,7 +502,11 @@ template <typename Payload>
 void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box) {
     assert(Has(id) && "moving an id that is not in the broadphase");
     Item& item = items[static_cast<size_t>(id)];
-    owners[static_cast<size_t>(id)].payload = payload;
+    Owner& owner = owners[static_cast<size_t>(id)];
+    // Only the bounds and the box change in a plain move: the hit records stay unless the
+    // payload or the presence of a box changed too.
+    const bool hitChanged = !(owner.payload == payload) || item.hasBox != (box != nullptr);
+    owner.payload = payload;
     item.hasBox = box != nullptr;
     if (box)
         item.box = *box;
@@ -514,8 +519,7 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
             size_t k = 0;
             for (std::int32_t z = z0; z <= z1; ++z)
                 for (std::int32_t x = x0; x <= x1; ++x, ++k)
-                    WriteEntry(Global(SlotAt(x, z), item.entries[k]), x, z, item, owners[static_cast<size_t>(id)].tag,
-                               static_cast<std::uint32_t>(id));
+                    WriteEntry(item.entries[k], x, z, item, owner.tag, static_cast<std::uint32_t>(id), hitChanged);
             return;
         }
     }
@@ -534,7 +538,7 @@ void Broadphase<Payload>::Remove(int id) {
 
 template <typename Payload>
 void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item,
-                                     std::uint32_t tag, std::uint32_t id) {
+                                     std::uint32_t tag, std::uint32_t id, bool withHit) {
     const Aabb coarse = Coarse(item.bounds);
     // Outward rounding; then the once-only marks: below zero exactly when the item starts in an
     // earlier column (row), which the rounding alone could blur at a cell's edge.
@@ -545,7 +549,8 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::
     const std::int16_t x1 = Clamp16(std::ceil(Steps(coarse.max.x, x)));
     const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
     pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
-    meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
+    if (withHit)
+        meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
     if (item.hasBox)
         boxes[global].Set(item.box, tag);
     else
@@ -577,7 +582,6 @@ void Broadphase<Payload>::Place(int id) {
     for (std::int32_t z = z0; z <= z1; ++z)
         for (std::int32_t x = x0; x <= x1; ++x) {
             Slot& slot = SlotAt(x, z);
-            item.entries.push_back(slot.count);
             if (slot.count % kLanes == 0) {
                 if (freeBlocks.empty()) {
                     freeBlocks.push_back(static_cast<std::uint32_t>(pool.size()));
@@ -589,7 +593,8 @@ void Broadphase<Payload>::Place(int id) {
                 freeBlocks.pop_back();
                 ++takenBlocks;
             }
-            WriteEntry(Global(slot, slot.count), x, z, item, owners[static_cast<size_t>(id)].tag,
+            item.entries.push_back(Global(slot, slot.count));
+            WriteEntry(item.entries.back(), x, z, item, owners[static_cast<size_t>(id)].tag,
                        static_cast<std::uint32_t>(id));
             ++slot.count;
         }
@@ -597,8 +602,8 @@ void Broadphase<Payload>::Place(int id) {
 
 template <typename Payload>
 void Broadphase<Payload>::Compact() {
-    // Entries keep their place within their slot, so the items' entry indices stay valid; only
-    // the slots' block numbers change.
+    // Entries keep their place within their slot; the slots' block numbers change, and with
+    // them the pool index every item keeps of its entries.
     std::vector<BroadphaseLanes> newPool;
     std::vector<Hit> newMeta;
     std::vector<BroadphaseBox> newBoxes;
@@ -609,8 +614,17 @@ void Broadphase<Payload>::Compact() {
     newMeta.resize(used * kLanes);
     newBoxes.resize(used * kLanes);
     std::uint32_t next = 0;
-    for (Slot& slot : slots) {
-        for (std::uint32_t& block : slot.blocks) {
+    for (size_t s = 0; s < slots.size(); ++s) {
+        Slot& slot = slots[s];
+        // This slot's cell, up to wrapping (EntryOf takes any cell that wraps onto the item's).
+        const auto x = static_cast<std::int32_t>(s % kGridSlots), z = static_cast<std::int32_t>(s / kGridSlots);
+        for (size_t b = 0; b < slot.blocks.size(); ++b) {
+            std::uint32_t& block = slot.blocks[b];
+            const int used = std::min(kLanes, slot.count - static_cast<int>(b) * kLanes);
+            for (int lane = 0; lane < used; ++lane) {
+                Item& owner = items[static_cast<size_t>(meta[block * kLanes + static_cast<std::uint32_t>(lane)].Id())];
+                owner.entries[owner.EntryOf(x, z)] = next * kLanes + static_cast<std::uint32_t>(lane);
+            }
             newPool[next] = pool[block];
             std::copy_n(meta.begin() + static_cast<std::ptrdiff_t>(block * kLanes), kLanes,
                         newMeta.begin() + static_cast<std::ptrdiff_t>(next * kLanes));
@@ -641,16 +655,13 @@ void Broadphase<Payload>::Unplace(int id) {
     for (std::int32_t z = item.z0; z <= item.z1; ++z) {
         for (std::int32_t x = item.x0; x <= item.x1; ++x, ++k) {
             Slot& slot = SlotAt(x, z);
-            const std::int32_t found = item.entries[k];
-            const std::uint32_t gap = Global(slot, found);
-            assert(found < slot.count && static_cast<int>(meta[gap].word & Hit::kIdMask) == id &&
-                   "broadphase entry not where its item says");
+            const std::uint32_t gap = item.entries[k];
+            assert(static_cast<int>(meta[gap].word & Hit::kIdMask) == id && "broadphase entry not where its item says");
             // The last entry fills the gap, so the slot stays packed; its item learns where it went.
-            const std::int32_t last = slot.count - 1;
-            const std::uint32_t from = Global(slot, last);
-            if (found != last) {
+            const std::uint32_t from = Global(slot, slot.count - 1);
+            if (gap != from) {
                 Item& moved = items[static_cast<size_t>(meta[from].word & Hit::kIdMask)];
-                moved.entries[moved.EntryOf(x, z)] = found;
+                moved.entries[moved.EntryOf(x, z)] = gap;
                 pool[gap / kLanes].CopyLane(static_cast<int>(gap % kLanes), pool[from / kLanes],
                                             static_cast<int>(from % kLanes));
                 meta[gap] = meta[from];
