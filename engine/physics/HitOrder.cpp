@@ -38,29 +38,6 @@ const std::vector<std::uint32_t>& HitOrder::SortAvx2(const std::uint32_t* serial
 }
 #endif
 
-template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE const std::vector<std::uint32_t>& HitOrder::SortWith(const std::uint32_t* serials,
-                                                                                size_t count) {
-    std::uint32_t lowest = UINT32_MAX, highest = 0;
-    for (size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, serials[i]);
-        highest = std::max(highest, serials[i]);
-    }
-    order.resize(count);
-    if (count <= 1) {
-        if (count == 1)
-            order[0] = 0;
-        return order;
-    }
-    if (count <= kRankedHits && highest - lowest <= 0xffffu)
-        RankByOffset<Wide>(serials, count, lowest);
-    else if (count <= kRankedHits)
-        RankBySerial<Wide>(serials, count);
-    else
-        SortByBuckets(serials, count, lowest, highest);
-    return order;
-}
-
 namespace {
 
 #if defined(__SSE2__)
@@ -106,58 +83,6 @@ __attribute__((target("avx2"))) inline void RankRows16(const std::int16_t* key, 
 }
 #endif
 
-}  // namespace
-
-template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest) {
-    // A hit's place is the number of hits with a smaller key: n² compares without a branch,
-    // eight at a time, which for the few dozen hits of a query beats any sort that branches on
-    // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
-    // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
-    // (Ranking eight hits at once against each key broadcast in turn counted more
-    // instructions: the compiler keeps these few key registers live across the whole loop.)
-    static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4, "the per-lane counts are summed as bytes, and one rank loop per block count");
-    assert(count <= kRankedHits && "too many hits to rank");
-    alignas(32) std::int16_t key[kRankedHits + 16];
-    for (size_t i = 0; i < count; ++i)
-        key[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((serials[i] - lowest) ^ 0x8000u));
-    const size_t padded = (count + 15) & ~size_t{15};  // whole blocks of either width
-    for (size_t i = count; i < padded; ++i)
-        key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
-    std::uint32_t* out = order.data();
-#if WHIRLWIND_HIT_ORDER_AVX2
-    if constexpr (Wide) {
-        switch (padded / 16) {
-        case 1: RankRows16<1>(key, count, out); break;
-        case 2: RankRows16<2>(key, count, out); break;
-        case 3: RankRows16<3>(key, count, out); break;
-        default: RankRows16<4>(key, count, out); break;
-        }
-        return;
-    }
-#endif
-#if defined(__SSE2__)
-    switch ((count + 7) / 8) {
-    case 1: RankRows<1>(key, count, out); break;
-    case 2: RankRows<2>(key, count, out); break;
-    case 3: RankRows<3>(key, count, out); break;
-    case 4: RankRows<4>(key, count, out); break;
-    case 5: RankRows<5>(key, count, out); break;
-    case 6: RankRows<6>(key, count, out); break;
-    case 7: RankRows<7>(key, count, out); break;
-    default: RankRows<8>(key, count, out); break;
-    }
-#else
-    for (size_t i = 0; i < count; ++i) {
-        size_t rank = 0;
-        for (size_t j = 0; j < count; ++j)
-            rank += key[j] < key[i] ? 1 : 0;
-        out[rank] = static_cast<std::uint32_t>(i);
-    }
-#endif
-}
-
-namespace {
 
 #if defined(__SSE2__)
 // Ranks over 32-bit keys padded to a whole number of blocks of four, one hit at a time.
@@ -196,25 +121,48 @@ __attribute__((target("avx2"))) inline void RankRows32x8(const std::int32_t* key
 }
 #endif
 
-}  // namespace
-
+// out[rank] = i for keys[0, count), padded with INT16_MAX to a whole block of sixteen.
 template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count) {
-    // Few hits whose serials lie far apart (a world with many colliders): the same ranking on
-    // the whole serials, with the top bit flipped so that the signed compare orders them as
-    // unsigned; half as many keys a compare as the 16-bit offsets.
-    assert(count <= kRankedHits && "too many hits to rank");
-    alignas(32) std::int32_t key[kRankedHits + 8];
-    for (size_t i = 0; i < count; ++i)
-        key[i] = static_cast<std::int32_t>(serials[i] ^ 0x80000000u);
-    const size_t padded = (count + 7) & ~size_t{7};
-    for (size_t i = count; i < padded; ++i)
-        key[i] = INT32_MAX;  // no key is greater, so padding never counts as smaller
-    std::uint32_t* out = order.data();
+WHIRLWIND_HIT_ORDER_INLINE void RankKeys16(const std::int16_t* key, size_t count, std::uint32_t* out) {
 #if WHIRLWIND_HIT_ORDER_AVX2
     if constexpr (Wide) {
-        static_assert(kRankedHits / 8 <= 8, "one rank loop per block count");
-        switch (padded / 8) {
+        switch ((count + 15) / 16) {
+        case 1: RankRows16<1>(key, count, out); break;
+        case 2: RankRows16<2>(key, count, out); break;
+        case 3: RankRows16<3>(key, count, out); break;
+        default: RankRows16<4>(key, count, out); break;
+        }
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    switch ((count + 7) / 8) {
+    case 1: RankRows<1>(key, count, out); break;
+    case 2: RankRows<2>(key, count, out); break;
+    case 3: RankRows<3>(key, count, out); break;
+    case 4: RankRows<4>(key, count, out); break;
+    case 5: RankRows<5>(key, count, out); break;
+    case 6: RankRows<6>(key, count, out); break;
+    case 7: RankRows<7>(key, count, out); break;
+    default: RankRows<8>(key, count, out); break;
+    }
+#else
+    for (size_t i = 0; i < count; ++i) {
+        size_t rank = 0;
+        for (size_t j = 0; j < count; ++j)
+            rank += key[j] < key[i] ? 1 : 0;
+        out[rank] = static_cast<std::uint32_t>(i);
+    }
+#endif
+}
+
+// out[rank] = i for keys[0, count), padded with INT32_MAX to a whole block of eight.
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE void RankKeys32(const std::int32_t* key, size_t count, std::uint32_t* out) {
+#if WHIRLWIND_HIT_ORDER_AVX2
+    if constexpr (Wide) {
+        static_assert(HitOrder::kRankedHits / 8 <= 8, "one rank loop per block count");
+        switch ((count + 7) / 8) {
         case 1: RankRows32x8<1>(key, count, out); break;
         case 2: RankRows32x8<2>(key, count, out); break;
         case 3: RankRows32x8<3>(key, count, out); break;
@@ -239,15 +187,99 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* seri
 #endif
 }
 
+}  // namespace
+
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE const std::vector<std::uint32_t>& HitOrder::SortWith(const std::uint32_t* serials,
+                                                                                size_t count) {
+    std::uint32_t lowest = UINT32_MAX, highest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, serials[i]);
+        highest = std::max(highest, serials[i]);
+    }
+    order.resize(count);
+    if (count <= 1) {
+        if (count == 1)
+            order[0] = 0;
+        return order;
+    }
+    if (count <= kRankedHits && highest - lowest <= 0xffffu)
+        RankByOffset<Wide>(serials, count, lowest, nullptr, order.data());
+    else if (count <= kRankedHits)
+        RankBySerial<Wide>(serials, count, nullptr, order.data());
+    else
+        SortByBuckets<Wide>(serials, count, lowest, highest);
+    return order;
+}
+
+
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
+                                                       const std::uint32_t* ids, std::uint32_t* out) {
+    // A hit's place is the number of hits with a smaller key: n² compares without a branch,
+    // eight at a time, which for the few dozen hits of a query beats any sort that branches on
+    // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
+    // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
+    // (Ranking eight hits at once against each key broadcast in turn counted more
+    // instructions: the compiler keeps these few key registers live across the whole loop.)
+    static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4, "the per-lane counts are summed as bytes, and one rank loop per block count");
+    assert(count <= kRankedHits && "too many hits to rank");
+    alignas(32) std::int16_t key[kRankedHits + 16];
+    const auto offsetKey = [lowest](std::uint32_t serial) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>((serial - lowest) ^ 0x8000u));
+    };
+    if (ids) {
+        for (size_t i = 0; i < count; ++i)
+            key[i] = offsetKey(serials[ids[i]]);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            key[i] = offsetKey(serials[i]);
+    }
+    const size_t padded = (count + 15) & ~size_t{15};  // whole blocks of either width
+    for (size_t i = count; i < padded; ++i)
+        key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
+    RankKeys16<Wide>(key, count, out);
+    if (ids)
+        for (size_t r = 0; r < count; ++r)
+            out[r] = ids[out[r]];
+}
+
+
+template <bool Wide>
+WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count,
+                                                       const std::uint32_t* ids, std::uint32_t* out) {
+    // Few hits whose serials lie far apart (a world with many colliders): the same ranking on
+    // the whole serials, with the top bit flipped so that the signed compare orders them as
+    // unsigned; half as many keys a compare as the 16-bit offsets.
+    assert(count <= kRankedHits && "too many hits to rank");
+    alignas(32) std::int32_t key[kRankedHits + 8];
+    if (ids) {
+        for (size_t i = 0; i < count; ++i)
+            key[i] = static_cast<std::int32_t>(serials[ids[i]] ^ 0x80000000u);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            key[i] = static_cast<std::int32_t>(serials[i] ^ 0x80000000u);
+    }
+    const size_t padded = (count + 7) & ~size_t{7};
+    for (size_t i = count; i < padded; ++i)
+        key[i] = INT32_MAX;  // no key is greater, so padding never counts as smaller
+    RankKeys32<Wide>(key, count, out);
+    if (ids)
+        for (size_t r = 0; r < count; ++r)
+            out[r] = ids[out[r]];
+}
+
+template <bool Wide>
 void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
                              std::uint32_t highest) {
-    // About as many buckets as hits, over the top bits of the serials' offsets from the
-    // smallest: hits spread over their span land about one a bucket, so one counting pass and
-    // a few tiny sorts put them in order. A crowded bucket (serials bunched within a wide span)
-    // is sorted on its own, so no input costs more than a plain sort.
+    // One counting pass over the offsets' top bits into buckets of about two dozen hits, then
+    // each bucket ranked by counting like a query's few hits: within a bucket the offsets span
+    // less than 2^shift, 16 bits once the span is split finely enough. A bucket holding more
+    // than can be ranked (serials bunched within a wide span) is sorted on its own, so no
+    // input costs more than a plain sort.
     const std::uint32_t span = highest - lowest;
     const int spanBits = static_cast<int>(std::bit_width(span));
-    const int bucketBits = std::min(static_cast<int>(std::bit_width(count)), 12);
+    const int bucketBits = std::min(static_cast<int>(std::bit_width(count / 24)), 16);
     const int shift = spanBits > bucketBits ? spanBits - bucketBits : 0;
     const size_t buckets = static_cast<size_t>(span >> shift) + 1;
     counts.assign(buckets + 1, 0);
@@ -255,30 +287,33 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
         ++counts[((serials[i] - lowest) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b)
         counts[b + 1] += counts[b];
-    keys.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t offset = serials[i] - lowest;
-        keys[counts[offset >> shift]++] = std::uint64_t{offset} << 32 | static_cast<std::uint32_t>(i);
-    }
+    ids.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        ids[counts[(serials[i] - lowest) >> shift]++] = static_cast<std::uint32_t>(i);
     // counts[b] is now where bucket b ends.
     size_t start = 0;
     for (size_t b = 0; b < buckets; ++b) {
-        const size_t end = counts[b];
-        if (end - start > 16) {
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.begin() + static_cast<std::ptrdiff_t>(end));
-        } else {
-            for (size_t i = start + 1; i < end; ++i) {
-                const std::uint64_t moving = keys[i];
-                size_t j = i;
-                for (; j > start && keys[j - 1] > moving; --j)
-                    keys[j] = keys[j - 1];
-                keys[j] = moving;
-            }
+        const size_t end = counts[b], size = end - start;
+        const std::uint32_t* bucket = ids.data() + start;
+        std::uint32_t* out = order.data() + start;
+        if (size == 1) {
+            out[0] = bucket[0];
+        } else if (size > 1 && size <= kRankedHits) {
+            const std::uint32_t bucketLowest = lowest + (static_cast<std::uint32_t>(b) << shift);
+            if (shift <= 16)
+                RankByOffset<Wide>(serials, size, bucketLowest, bucket, out);
+            else
+                RankBySerial<Wide>(serials, size, bucket, out);
+        } else if (size > kRankedHits) {
+            keys.resize(size);
+            for (size_t i = 0; i < size; ++i)
+                keys[i] = std::uint64_t{serials[bucket[i]]} << 32 | bucket[i];
+            std::sort(keys.begin(), keys.end());
+            for (size_t i = 0; i < size; ++i)
+                out[i] = static_cast<std::uint32_t>(keys[i]);
         }
         start = end;
     }
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<std::uint32_t>(keys[i]);
 }
 
 }  // namespace engine

@@ -30,15 +30,20 @@ private:
     __attribute__((target("avx2"))) const std::vector<std::uint32_t>& SortAvx2(const std::uint32_t* serials,
                                                                                size_t count);
 #endif
+    // Rank hits [0, count) (with ids: hit k is serials[ids[k]]) and write the hits in order to
+    // out: over 16-bit offsets from `lowest` (all within 2^16 above it), or over the serials.
     template <bool Wide>
-    void RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest);
+    void RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest, const std::uint32_t* ids,
+                      std::uint32_t* out);
     template <bool Wide>
-    void RankBySerial(const std::uint32_t* serials, size_t count);
+    void RankBySerial(const std::uint32_t* serials, size_t count, const std::uint32_t* ids, std::uint32_t* out);
+    template <bool Wide>
     void SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest);
 
     std::vector<std::uint32_t> order;
-    std::vector<std::uint64_t> keys;  // offset << 32 | index, for many hits
-    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> counts;  // per bucket, for many hits
+    std::vector<std::uint32_t> ids;     // hits by bucket
+    std::vector<std::uint64_t> keys;    // serial << 32 | index, for a crowded bucket
 };
 
 }  // namespace engine
