@@ -269,7 +269,7 @@ private:
     std::vector<std::int32_t> oversize;  // ids
     int liveCount = 0;
     static constexpr size_t kCompactAfter = 64;
-    size_t takenBlocks = 0;  // blocks given to a slot since the last Compact
+    size_t takenBlocks = 0;                         // blocks given to a slot since the last Compact
     mutable std::vector<std::uint32_t> candidates;  // scratch of the region queries: pool indices
 };
 
@@ -279,9 +279,10 @@ namespace broadphase_detail {
 // Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
 // many. Only inlined into the AVX2 twin of the query.
 __attribute__((target("avx2"))) inline size_t PackWide(std::uint32_t* out, unsigned mask, std::uint32_t first) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
-                                         _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out),
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
+                         _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
     return kPackedLanes8.count[mask];
 }
 
@@ -356,8 +357,8 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
 
 template <typename Payload>
 template <typename Lanes>
-size_t Broadphase<Payload>::ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
-                                      Vec3 centre, float radius2, size_t& unsettled) const {
+size_t Broadphase<Payload>::ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found, Vec3 centre,
+                                      float radius2, size_t& unsettled) const {
     constexpr size_t kWidth = static_cast<size_t>(Lanes::kWidth);
     // The last group reads whole: its spare lanes repeat the last candidate and are masked off.
     for (size_t i = 0; i < kWidth; ++i)
@@ -471,8 +472,8 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
                                                                 radius2, unsettled);
     else
 #endif
-        result.count += ExactPass<broadphase_detail::NarrowLanes>(refs.data(), tags.data(), result.count, found,
-                                                                  centre, radius2, unsettled);
+        result.count += ExactPass<broadphase_detail::NarrowLanes>(refs.data(), tags.data(), result.count, found, centre,
+                                                                  radius2, unsettled);
     result.unsettled += unsettled;
     return result;
 }

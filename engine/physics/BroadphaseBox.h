@@ -146,15 +146,14 @@ struct Avx2Lanes {
     __attribute__((target("avx2"))) static void Sub(V& r, const V& a, const V& b) { r = _mm256_sub_ps(a, b); }
     __attribute__((target("avx2"))) static void Add(V& r, const V& a, const V& b) { r = _mm256_add_ps(a, b); }
     __attribute__((target("avx2"))) static void Mul(V& r, const V& a, const V& b) { r = _mm256_mul_ps(a, b); }
-    __attribute__((target("avx2"))) static void Abs(V& r, const V& a) {
-        r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a);
-    }
+    __attribute__((target("avx2"))) static void Abs(V& r, const V& a) { r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a); }
     __attribute__((target("avx2"))) static void Max0(V& r, const V& a) { r = _mm256_max_ps(a, _mm256_setzero_ps()); }
     __attribute__((target("avx2"))) static unsigned LessEqualMask(const V& a, const V& b) {
         return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_LE_OQ)));
     }
     __attribute__((target("avx2"))) static unsigned OpenMask(const V& halfExtent) {
-        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
+        return static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
     }
     __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
     static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }

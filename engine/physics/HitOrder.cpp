@@ -83,7 +83,6 @@ __attribute__((target("avx2"))) inline void RankRows16(const std::int16_t* key, 
 }
 #endif
 
-
 #if defined(__SSE2__)
 // Ranks over 32-bit keys padded to a whole number of blocks of four, one hit at a time.
 void RankRows32(const std::int32_t* key, size_t count, std::uint32_t* order) {

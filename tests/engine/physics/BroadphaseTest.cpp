@@ -418,6 +418,33 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
     UseWidePath(true);
 }
 
+TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
+    // A move that stays in its cells rewrites the entry in place; the hit must still carry
+    // what the last move gave, on both query paths.
+    Broadphase grid(20, 16);
+    const engine::OrientedBox box = Box({5, 0, 5}, Vec3(1));
+    grid.Insert(0, box.Bounds(), 7, 100, &box);
+    std::vector<std::uint32_t> refs, tags;
+    const auto only = [&] {
+        const auto found = grid.QuerySphere({5, 0, 5}, 2, refs, tags);
+        EXPECT_EQ(found.count, 1u);
+        EXPECT_EQ(tags[0], 7u);
+        return grid.HitOf(refs[0]);
+    };
+    for (const bool wide : QueryPaths()) {
+        UseWidePath(wide);
+        grid.Move(0, box.Bounds(), 200, &box);
+        EXPECT_EQ(only().payload, 200) << "a new payload";
+        EXPECT_TRUE(only().Exact());
+        grid.Move(0, box.Bounds(), 300);
+        EXPECT_EQ(only().payload, 300) << "a new payload and no box";
+        EXPECT_FALSE(only().Exact()) << "without a box the caller decides";
+        grid.Move(0, box.Bounds(), 300, &box);
+        EXPECT_TRUE(only().Exact()) << "with its box again";
+    }
+    UseWidePath(true);
+}
+
 TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
     // Blocks laid out again in slot order: the answers stay the same, moves and removals still
     // find their entries, and queries 64 to 110 cells wide (whose windows clamp at both ends of

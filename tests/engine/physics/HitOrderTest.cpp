@@ -104,7 +104,8 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
     // the first bucket, which is then sorted on its own (and must still come out right).
     std::mt19937 rng(9);
     for (const size_t bunched : {17u, 100u, 1500u}) {
-        std::vector<std::uint32_t> serials = Serials(rng, bunched, 1000, static_cast<std::uint32_t>(bunched * 3), false);
+        std::vector<std::uint32_t> serials =
+            Serials(rng, bunched, 1000, static_cast<std::uint32_t>(bunched * 3), false);
         serials.push_back(4000000000u);
         std::shuffle(serials.begin(), serials.end(), rng);
         ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials)) << bunched << " bunched";
