@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <climits>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,21 +23,6 @@
 #endif
 
 namespace engine {
-
-const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
-#if WHIRLWIND_HIT_ORDER_AVX2
-    static const bool cpu = __builtin_cpu_supports("avx2");
-    if (cpu && wideAllowed)
-        return SortAvx2(serials, count);
-#endif
-    return SortWith<false>(serials, count);
-}
-
-#if WHIRLWIND_HIT_ORDER_AVX2
-const std::vector<std::uint32_t>& HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
-    return SortWith<true>(serials, count);
-}
-#endif
 
 namespace {
 
@@ -223,7 +209,10 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
     // instructions: the compiler keeps these few key registers live across the whole loop.)
     static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4, "the per-lane counts are summed as bytes, and one rank loop per block count");
     assert(count <= kRankedHits && "too many hits to rank");
+    // Padding first (a few whole-register stores): INT16_MAX, which no key is greater than, so
+    // padding never counts as smaller.
     alignas(32) std::int16_t key[kRankedHits + 16];
+    std::fill(std::begin(key), std::end(key), INT16_MAX);
     const auto offsetKey = [lowest](std::uint32_t serial) {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>((serial - lowest) ^ 0x8000u));
     };
@@ -234,9 +223,6 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
         for (size_t i = 0; i < count; ++i)
             key[i] = offsetKey(serials[i]);
     }
-    const size_t padded = (count + 15) & ~size_t{15};  // whole blocks of either width
-    for (size_t i = count; i < padded; ++i)
-        key[i] = INT16_MAX;  // no key is greater, so padding never counts as smaller
     RankKeys16<Wide>(key, count, out);
     if (ids)
         for (size_t r = 0; r < count; ++r)
@@ -252,6 +238,7 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* seri
     // unsigned; half as many keys a compare as the 16-bit offsets.
     assert(count <= kRankedHits && "too many hits to rank");
     alignas(32) std::int32_t key[kRankedHits + 8];
+    std::fill(std::begin(key), std::end(key), INT32_MAX);  // padding, as above
     if (ids) {
         for (size_t i = 0; i < count; ++i)
             key[i] = static_cast<std::int32_t>(serials[ids[i]] ^ 0x80000000u);
@@ -259,9 +246,6 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* seri
         for (size_t i = 0; i < count; ++i)
             key[i] = static_cast<std::int32_t>(serials[i] ^ 0x80000000u);
     }
-    const size_t padded = (count + 7) & ~size_t{7};
-    for (size_t i = count; i < padded; ++i)
-        key[i] = INT32_MAX;  // no key is greater, so padding never counts as smaller
     RankKeys32<Wide>(key, count, out);
     if (ids)
         for (size_t r = 0; r < count; ++r)
@@ -314,5 +298,22 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
         start = end;
     }
 }
+
+// The entry points last, so that every template they use is defined before them and inlined
+// into them (into the AVX2 twin compiled for AVX2).
+const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+#if WHIRLWIND_HIT_ORDER_AVX2
+    static const bool cpu = __builtin_cpu_supports("avx2");
+    if (cpu && wideAllowed)
+        return SortAvx2(serials, count);
+#endif
+    return SortWith<false>(serials, count);
+}
+
+#if WHIRLWIND_HIT_ORDER_AVX2
+const std::vector<std::uint32_t>& HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
+    return SortWith<true>(serials, count);
+}
+#endif
 
 }  // namespace engine
