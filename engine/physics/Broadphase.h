@@ -10,9 +10,10 @@
 //
 // Entries live in blocks of eight drawn from one pool, a slot listing its blocks. A block is
 // one cache line of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
-// its id and tag (8 bytes) and its exact box (BroadphaseBox, one cache line). A sphere query
-// runs in two passes without branching on the data: it scans the bounds of its cells and packs
-// the indices of the entries it meets, then tests those entries' exact boxes and packs the hits.
+// what a hit hands back (BroadphaseHit, 16 bytes) and its exact box with its tag
+// (BroadphaseBox, one cache line). A sphere query runs in two passes without branching on the
+// data: it scans the bounds of its cells and packs the indices of the entries it meets, then
+// tests those entries' exact boxes several at a time and packs the hits' indices and tags.
 #pragma once
 
 #include "engine/physics/Aabb.h"
