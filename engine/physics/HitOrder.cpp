@@ -50,20 +50,31 @@ void RankRows(const std::int16_t* key, size_t count, std::uint32_t* order) {
 #endif
 
 #if WHIRLWIND_HIT_ORDER_AVX2
-// The same with sixteen keys a compare; each lane counts at most Blocks <= 4.
-template <size_t Blocks>
-__attribute__((target("avx2"))) inline void RankRows16(const std::int16_t* key, size_t count, std::uint32_t* order) {
+// The same with one register of keys a compare: sixteen 16-bit keys (each lane then counts at
+// most Blocks <= 4, summed as bytes) or eight 32-bit ones (summed as such).
+template <size_t Blocks, typename Key>
+__attribute__((target("avx2"))) inline void RankRowsWide(const Key* key, size_t count, std::uint32_t* order) {
+    constexpr bool kShort = sizeof(Key) == 2;
+    constexpr size_t kPerRegister = 32 / sizeof(Key);
     __m256i keys[Blocks];
     for (size_t b = 0; b < Blocks; ++b)
-        keys[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + 16 * b));
+        keys[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + kPerRegister * b));
     for (size_t i = 0; i < count; ++i) {
-        const __m256i mine = _mm256_set1_epi16(key[i]);
+        const __m256i mine = kShort ? _mm256_set1_epi16(static_cast<short>(key[i])) : _mm256_set1_epi32(key[i]);
         __m256i smaller = _mm256_setzero_si256();
         for (size_t b = 0; b < Blocks; ++b)
-            smaller = _mm256_sub_epi16(smaller, _mm256_cmpgt_epi16(mine, keys[b]));
-        smaller = _mm256_sad_epu8(smaller, _mm256_setzero_si256());
-        __m128i sum = _mm_add_epi64(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
-        sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+            smaller = kShort ? _mm256_sub_epi16(smaller, _mm256_cmpgt_epi16(mine, keys[b]))
+                             : _mm256_sub_epi32(smaller, _mm256_cmpgt_epi32(mine, keys[b]));
+        __m128i sum;
+        if constexpr (kShort) {
+            smaller = _mm256_sad_epu8(smaller, _mm256_setzero_si256());
+            sum = _mm_add_epi64(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
+            sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+        } else {
+            sum = _mm_add_epi32(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+        }
         order[_mm_cvtsi128_si32(sum)] = static_cast<std::uint32_t>(i);
     }
 }
@@ -86,36 +97,16 @@ void RankRows32(const std::int32_t* key, size_t count, std::uint32_t* order) {
 }
 #endif
 
-#if WHIRLWIND_HIT_ORDER_AVX2
-// The same with eight keys a compare, the loop over the blocks unrolled (keys in registers).
-template <size_t Blocks>
-__attribute__((target("avx2"))) inline void RankRows32x8(const std::int32_t* key, size_t count, std::uint32_t* order) {
-    __m256i keys[Blocks];
-    for (size_t b = 0; b < Blocks; ++b)
-        keys[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + 8 * b));
-    for (size_t i = 0; i < count; ++i) {
-        const __m256i mine = _mm256_set1_epi32(key[i]);
-        __m256i smaller = _mm256_setzero_si256();
-        for (size_t b = 0; b < Blocks; ++b)
-            smaller = _mm256_sub_epi32(smaller, _mm256_cmpgt_epi32(mine, keys[b]));
-        __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(smaller), _mm256_extracti128_si256(smaller, 1));
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
-        order[_mm_cvtsi128_si32(sum)] = static_cast<std::uint32_t>(i);
-    }
-}
-#endif
-
 // out[rank] = i for keys[0, count), padded with INT16_MAX to a whole block of sixteen.
 template <bool Wide>
 WHIRLWIND_HIT_ORDER_INLINE void RankKeys16(const std::int16_t* key, size_t count, std::uint32_t* out) {
 #if WHIRLWIND_HIT_ORDER_AVX2
     if constexpr (Wide) {
         switch ((count + 15) / 16) {
-        case 1: RankRows16<1>(key, count, out); break;
-        case 2: RankRows16<2>(key, count, out); break;
-        case 3: RankRows16<3>(key, count, out); break;
-        default: RankRows16<4>(key, count, out); break;
+        case 1: RankRowsWide<1>(key, count, out); break;
+        case 2: RankRowsWide<2>(key, count, out); break;
+        case 3: RankRowsWide<3>(key, count, out); break;
+        default: RankRowsWide<4>(key, count, out); break;
         }
         return;
     }
@@ -148,14 +139,14 @@ WHIRLWIND_HIT_ORDER_INLINE void RankKeys32(const std::int32_t* key, size_t count
     if constexpr (Wide) {
         static_assert(HitOrder::kRankedHits / 8 <= 8, "one rank loop per block count");
         switch ((count + 7) / 8) {
-        case 1: RankRows32x8<1>(key, count, out); break;
-        case 2: RankRows32x8<2>(key, count, out); break;
-        case 3: RankRows32x8<3>(key, count, out); break;
-        case 4: RankRows32x8<4>(key, count, out); break;
-        case 5: RankRows32x8<5>(key, count, out); break;
-        case 6: RankRows32x8<6>(key, count, out); break;
-        case 7: RankRows32x8<7>(key, count, out); break;
-        default: RankRows32x8<8>(key, count, out); break;
+        case 1: RankRowsWide<1>(key, count, out); break;
+        case 2: RankRowsWide<2>(key, count, out); break;
+        case 3: RankRowsWide<3>(key, count, out); break;
+        case 4: RankRowsWide<4>(key, count, out); break;
+        case 5: RankRowsWide<5>(key, count, out); break;
+        case 6: RankRowsWide<6>(key, count, out); break;
+        case 7: RankRowsWide<7>(key, count, out); break;
+        default: RankRowsWide<8>(key, count, out); break;
         }
         return;
     }
