@@ -33,8 +33,18 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed; scripts/install-deps installs it";
         if (!testing_support::Xvfb::ProgramAvailable("xdotool"))
             GTEST_SKIP() << "xdotool is not installed; scripts/install-deps installs it";
+        if (!testing_support::Xvfb::ProgramAvailable("xmodmap"))
+            GTEST_SKIP() << "xmodmap is not installed; scripts/install-deps installs it";
         xvfb = std::make_unique<testing_support::Xvfb>();
         ASSERT_TRUE(xvfb->Started()) << xvfb->Error();
+        // The Cyrillic letters typed below get keys of their own before the game starts, as on
+        // a Russian keyboard. Without them xdotool remaps a spare key for each letter and puts
+        // the map back as soon as it has sent it, and a busy game that reads the key after that
+        // sees nothing.
+        const e2e::ToolResult mapped = e2e::RunTool(
+            {"xmodmap", "-e", "keycode 253 = Cyrillic_io Cyrillic_IO", "-e", "keycode 254 = Cyrillic_zhe Cyrillic_ZHE"},
+            {{"DISPLAY", xvfb->Display()}});
+        ASSERT_EQ(mapped.exitCode, 0) << "xmodmap could not map the Cyrillic keys";
         std::string pattern = (std::filesystem::temp_directory_path() / "whirlwind-e2e-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -152,18 +162,8 @@ TEST_F(UiDemoE2ETest, ClickDragTypeAndScreenshotInTheRealWindow) {
     ASSERT_EQ(state["fieldFocused"], true) << "a click on the field gives it the keyboard";
     Xdotool({"type", "--delay", "60", "Tornado1"});
     Xdotool({"key", "BackSpace"});
-    // xdotool types letters missing from the keymap by remapping a spare key for each one, and
-    // puts the map back as soon as it has sent the key: on a busy machine the game can read the
-    // key after that and see nothing. So each letter goes alone, and is sent again only if it
-    // never arrived; a letter the game really dropped would stay missing.
-    std::string typed = "Tornado";
-    for (const std::string letter : {"Ё", "ж"}) {
-        typed += letter;
-        for (int attempt = 0; attempt < 3 && Report()["fieldText"] != typed; ++attempt) {
-            Xdotool({"type", "--delay", "200", letter});
-            state = WaitFor([&](const Json& r) { return r["fieldText"] == typed; }, 5s);
-        }
-    }
+    // The Cyrillic letters are on keys of their own (see SetUp): Ё with Shift, ж without.
+    Xdotool({"type", "--delay", "100", "Ёж"});
     state = WaitFor([](const Json& r) { return r["fieldText"] == "TornadoЁж"; });
     EXPECT_EQ(state["fieldText"], "TornadoЁж");
     Xdotool({"key", "Return"});
