@@ -47,6 +47,18 @@ void RankRows(const std::int16_t* key, size_t count, std::uint32_t* order) {
         order[_mm_cvtsi128_si32(smaller)] = static_cast<std::uint32_t>(i);
     }
 }
+
+// The unrolled kernel for as many blocks of eight keys as `count` needs (Blocks .. MaxBlocks).
+template <size_t Blocks, size_t MaxBlocks>
+void RankNarrowUnrolled(const std::int16_t* key, size_t count, std::uint32_t* out) {
+    if constexpr (Blocks < MaxBlocks) {
+        if (count > Blocks * 8) {
+            RankNarrowUnrolled<Blocks + 1, MaxBlocks>(key, count, out);
+            return;
+        }
+    }
+    RankRows<Blocks>(key, count, out);
+}
 #endif
 
 #if WHIRLWIND_HIT_ORDER_AVX2
@@ -97,69 +109,48 @@ void RankRows32(const std::int32_t* key, size_t count, std::uint32_t* order) {
 }
 #endif
 
-// out[rank] = i for keys[0, count), padded with INT16_MAX to a whole block of sixteen.
-template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void RankKeys16(const std::int16_t* key, size_t count, std::uint32_t* out) {
-#if WHIRLWIND_HIT_ORDER_AVX2
-    if constexpr (Wide) {
-        switch ((count + 15) / 16) {
-        case 1: RankRowsWide<1>(key, count, out); break;
-        case 2: RankRowsWide<2>(key, count, out); break;
-        case 3: RankRowsWide<3>(key, count, out); break;
-        default: RankRowsWide<4>(key, count, out); break;
-        }
-        return;
-    }
-#endif
-#if defined(__SSE2__)
-    switch ((count + 7) / 8) {
-    case 1: RankRows<1>(key, count, out); break;
-    case 2: RankRows<2>(key, count, out); break;
-    case 3: RankRows<3>(key, count, out); break;
-    case 4: RankRows<4>(key, count, out); break;
-    case 5: RankRows<5>(key, count, out); break;
-    case 6: RankRows<6>(key, count, out); break;
-    case 7: RankRows<7>(key, count, out); break;
-    default: RankRows<8>(key, count, out); break;
-    }
-#else
+// The plain ranking, where there is no SSE2.
+template <typename Key>
+void RankOneByOne(const Key* key, size_t count, std::uint32_t* out) {
     for (size_t i = 0; i < count; ++i) {
         size_t rank = 0;
         for (size_t j = 0; j < count; ++j)
             rank += key[j] < key[i] ? 1 : 0;
         out[rank] = static_cast<std::uint32_t>(i);
     }
-#endif
 }
 
-// out[rank] = i for keys[0, count), padded with INT32_MAX to a whole block of eight.
-template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void RankKeys32(const std::int32_t* key, size_t count, std::uint32_t* out) {
+#if WHIRLWIND_HIT_ORDER_AVX2
+// The unrolled kernel for as many registers of keys as `count` needs (Blocks .. MaxBlocks).
+template <size_t Blocks, size_t MaxBlocks, typename Key>
+__attribute__((target("avx2"))) inline void RankWideUnrolled(const Key* key, size_t count, std::uint32_t* out) {
+    if constexpr (Blocks < MaxBlocks) {
+        if (count > Blocks * (32 / sizeof(Key))) {
+            RankWideUnrolled<Blocks + 1, MaxBlocks>(key, count, out);
+            return;
+        }
+    }
+    RankRowsWide<Blocks>(key, count, out);
+}
+#endif
+
+// out[rank] = i for keys[0, count), padded with the largest key to whole registers.
+template <bool Wide, typename Key>
+WHIRLWIND_HIT_ORDER_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t* out) {
+    static_assert(sizeof(Key) == 2 || sizeof(Key) == 4, "16- or 32-bit keys");
 #if WHIRLWIND_HIT_ORDER_AVX2
     if constexpr (Wide) {
-        static_assert(HitOrder::kRankedHits / 8 <= 8, "one rank loop per block count");
-        switch ((count + 7) / 8) {
-        case 1: RankRowsWide<1>(key, count, out); break;
-        case 2: RankRowsWide<2>(key, count, out); break;
-        case 3: RankRowsWide<3>(key, count, out); break;
-        case 4: RankRowsWide<4>(key, count, out); break;
-        case 5: RankRowsWide<5>(key, count, out); break;
-        case 6: RankRowsWide<6>(key, count, out); break;
-        case 7: RankRowsWide<7>(key, count, out); break;
-        default: RankRowsWide<8>(key, count, out); break;
-        }
+        RankWideUnrolled<1, HitOrder::kRankedHits * sizeof(Key) / 32>(key, count, out);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    RankRows32(key, count, out);
+    if constexpr (sizeof(Key) == 2)
+        RankNarrowUnrolled<1, HitOrder::kRankedHits / 8>(key, count, out);
+    else
+        RankRows32(key, count, out);
 #else
-    for (size_t i = 0; i < count; ++i) {
-        size_t rank = 0;
-        for (size_t j = 0; j < count; ++j)
-            rank += key[j] < key[i] ? 1 : 0;
-        out[rank] = static_cast<std::uint32_t>(i);
-    }
+    RankOneByOne(key, count, out);
 #endif
 }
 
@@ -214,7 +205,7 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
         for (size_t i = 0; i < count; ++i)
             key[i] = offsetKey(serials[i]);
     }
-    RankKeys16<Wide>(key, count, out);
+    RankKeys<Wide>(key, count, out);
     if (ids)
         for (size_t r = 0; r < count; ++r)
             out[r] = ids[out[r]];
@@ -237,7 +228,7 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* seri
         for (size_t i = 0; i < count; ++i)
             key[i] = static_cast<std::int32_t>(serials[i] ^ 0x80000000u);
     }
-    RankKeys32<Wide>(key, count, out);
+    RankKeys<Wide>(key, count, out);
     if (ids)
         for (size_t r = 0; r < count; ++r)
             out[r] = ids[out[r]];
