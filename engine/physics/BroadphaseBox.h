@@ -50,17 +50,6 @@ struct alignas(64) BroadphaseBox {
         box.halfExtents = Vec3(INFINITY);
         Set(box, tag);
     }
-
-    bool TouchesSphere(Vec3 centre, float radius2) const {
-        float sum = 0;
-        const float d[3] = {centre.x - f[0], centre.y - f[1], centre.z - f[2]};
-        for (int k = 0; k < 3; ++k) {
-            const float along = d[0] * f[6 + k] + d[1] * f[9 + k] + d[2] * f[12 + k];
-            const float excess = std::abs(along) - f[3 + k];
-            sum += excess > 0 ? excess * excess : 0.f;
-        }
-        return sum <= radius2;
-    }
 };
 
 static_assert(sizeof(BroadphaseBox) == 64, "one exact box per cache line");
@@ -69,7 +58,7 @@ namespace broadphase_detail {
 
 // The lane-wise sphere test on boxes already turned into one register per field (a vector
 // type V of float lanes with its operations in Ops): bit i set when box i touches. f[j] holds
-// field j of every box; the arithmetic is BroadphaseBox::TouchesSphere's, lane by lane.
+// field j of every box; the arithmetic is OrientedBox::TouchesSphere's, lane by lane.
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops>

@@ -220,6 +220,14 @@ private:
     float size;
 };
 
+// One random scene of a table of cases: its seed, the grid's cell and RandomBoxes' measures.
+struct RandomScene {
+    unsigned seed;
+    float cell;
+    float spread;  // half width of the scene
+    float size;    // largest box edge
+};
+
 // `count` items: every tenth a bounds box only, the others random boxes. Returns which are live.
 std::vector<bool> FillRandomly(SphereGrid& grid, RandomBoxes& random, int count) {
     for (int i = 0; i < count; ++i) {
@@ -289,15 +297,9 @@ TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
 }
 
 TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemoves) {
-    struct Case {
-        unsigned seed;
-        float cell;
-        float spread;  // half width of the scene
-        float size;    // largest box edge
-    };
     // A dense arena, boxes spanning many small cells, and a scene wider than the wrapped grid.
-    const Case cases[] = {{11, 16, 200, 4}, {12, 4, 60, 14}, {13, 16, 6000, 30}};
-    for (const Case& c : cases) {
+    const RandomScene cases[] = {{11, 16, 200, 4}, {12, 4, 60, 14}, {13, 16, 6000, 30}};
+    for (const RandomScene& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
         const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
         SphereGrid grid(c.cell);
@@ -449,14 +451,8 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
     // Blocks laid out again in slot order: the answers stay the same, moves and removals still
     // find their entries, and queries 64 to 110 cells wide (whose windows clamp at both ends of
     // the 16-bit range in some cells) still skip the empty lanes of partly filled blocks.
-    struct Case {
-        unsigned seed;
-        float cell;
-        float spread;  // half width of the scene
-        float size;    // largest box edge
-    };
-    const Case cases[] = {{21, 16, 200, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
-    for (const Case& c : cases) {
+    const RandomScene cases[] = {{21, 16, 200, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
+    for (const RandomScene& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
         const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
         const auto randomQuery = [&](int q) {
