@@ -1,6 +1,6 @@
-// Rank counting for few hits (over 16-bit offsets when the serials lie close, over the whole
-// serials otherwise); one bucket pass on the serials' top bits followed by small sorts within
-// the buckets for many.
+// A sorting network (AVX2) or rank counting for few hits (over 16-bit offsets when the serials
+// lie close, over the whole serials otherwise); one bucket pass on the serials' top bits
+// followed by small sorts within the buckets for many.
 #include "engine/physics/HitOrder.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <cassert>
 #include <climits>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,6 +136,190 @@ __attribute__((target("avx2"))) inline void RankWideUnrolled(const Key* key, siz
 }
 #endif
 
+#if WHIRLWIND_HIT_ORDER_AVX2
+// A bitonic sorting network over registers of eight 32-bit keys, for up to 64 hits at once:
+// each key holds a hit's serial offset above its index (kIndexBits), so sorting the keys sorts
+// the hits, and the low bits of the sorted keys are the order. For the few dozen hits of a
+// typical query it takes about half the instructions of ranking them one by one.
+namespace network {
+
+constexpr int kIndexBits = 6;
+static_assert(HitOrder::kRankedHits <= (1u << kIndexBits), "a hit's index fits in the key's low bits");
+
+// The network is the bitonic sort in its one-direction form: stage S sorts runs of S keys from
+// pairs of sorted runs of S / 2, first comparing each key of a run with its mirror in the run
+// (the flip), then with the key D = S / 4, ..., 1 places on (the half-cleaners); every compare
+// puts the smaller key at the lower place. Padding (the largest key) fills whole registers from
+// the top, where no compare ever moves it: a register of padding takes no part at all, so the
+// cost follows the registers the hits fill, not the power of two they are padded to.
+
+// Within a register: lane l's partner, l ^ (S - 1) for the flip of runs of S <= 8 keys,
+// l ^ D for a half-cleaner step over D < 8.
+template <int D, bool Flip>
+__attribute__((target("avx2"))) inline __m256i Partners(__m256i v) {
+    if constexpr (D == 1)
+        return _mm256_shuffle_epi32(v, 0xb1);  // the flip of runs of 2 is the same
+    else if constexpr (D == 2)
+        return Flip ? _mm256_shuffle_epi32(v, 0x1b) : _mm256_shuffle_epi32(v, 0x4e);
+    else if constexpr (Flip)
+        return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    else
+        return _mm256_permute4x64_epi64(v, 0x4e);
+}
+
+// A compare of each lane with its partner (distance D < 8, or the flip of runs of 2D keys);
+// the upper lane of each pair keeps the larger key.
+template <int D, bool Flip>
+__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE __m256i WithinRegister(__m256i v) {
+    constexpr int kUpper = D == 1 ? 0xaa : D == 2 ? 0xcc : 0xf0;  // a name: the intrinsic is a macro unoptimised
+    const __m256i other = Partners<D, Flip>(v);
+    return _mm256_blend_epi32(_mm256_min_epu32(v, other), _mm256_max_epu32(v, other), kUpper);
+}
+
+__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE __m256i Reversed(__m256i v) {
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+// Step D of stage S over the first Live registers (the rest are padding).
+template <int Live, int S, int D>
+__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE void Step(__m256i* v) {
+    constexpr bool kFlip = D == S / 2;
+    if constexpr (D < 8) {
+        for (int r = 0; r < Live; ++r)
+            v[r] = WithinRegister<D, kFlip>(v[r]);
+    } else if constexpr (kFlip) {
+        // Register i of a run of S / 8 registers against the run's register S / 8 - 1 - i,
+        // lane l against lane 7 - l.
+        constexpr int run = S / 8;
+        for (int first = 0; first < Live; first += run)
+            for (int i = 0; i < run / 2; ++i) {
+                const int low = first + i, high = first + run - 1 - i;
+                if (high >= Live)
+                    continue;
+                const __m256i mirror = Reversed(v[high]);
+                const __m256i smaller = _mm256_min_epu32(v[low], mirror);
+                v[high] = Reversed(_mm256_max_epu32(v[low], mirror));
+                v[low] = smaller;
+            }
+    } else {
+        constexpr int apart = D / 8;
+        for (int r = 0; r + apart < Live; ++r) {
+            if ((r & apart) != 0)
+                continue;
+            const __m256i smaller = _mm256_min_epu32(v[r], v[r + apart]);
+            v[r + apart] = _mm256_max_epu32(v[r], v[r + apart]);
+            v[r] = smaller;
+        }
+    }
+}
+
+// Stage S, step D; then the next step, or the next stage until runs span Registers.
+template <int Live, int Registers, int S, int D>
+__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE void Stages(__m256i* v) {
+    Step<Live, S, D>(v);
+    if constexpr (D > 1)
+        Stages<Live, Registers, S, D / 2>(v);
+    else if constexpr (S < 8 * Registers)
+        Stages<Live, Registers, 2 * S, S>(v);
+}
+
+// Serials this close above the lowest fit the keys (the largest key stays below the padding).
+constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
+
+// Sorts hits [0, count) (hit k: serials[ids ? ids[k] : k]), count <= 8 * Live, and writes
+// their indices in order to out (without ids: 8 * Live values, whole registers). Without
+// `lowest` the serials must lie less than kSpan apart or nothing is written and it returns false;
+// with `lowest` they lie less than kSpan above it.
+template <int Live>
+__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE bool Sort(const std::uint32_t* serials, size_t count,
+                                                                     const std::uint32_t* lowest,
+                                                                     const std::uint32_t* ids, std::uint32_t* out) {
+    __m256i v[Live], live[Live];
+    const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i none = _mm256_set1_epi32(-1);
+    // Lanes past the count read nothing; they become the largest key.
+    for (int r = 0; r < Live; ++r) {
+        live[r] = _mm256_cmpgt_epi32(limit, _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r)));
+        if (ids) {
+            const __m256i which = _mm256_maskload_epi32(reinterpret_cast<const int*>(ids + 8 * r), live[r]);
+            v[r] = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(serials), which,
+                                               live[r], 4);
+        } else {
+            v[r] = _mm256_maskload_epi32(reinterpret_cast<const int*>(serials + 8 * r), live[r]);
+        }
+    }
+    __m256i base;
+    if (lowest) {
+        base = _mm256_set1_epi32(static_cast<int>(*lowest));
+    } else {
+        // The smallest and largest serial, the dead lanes left out.
+        __m256i low = _mm256_or_si256(v[0], _mm256_xor_si256(live[0], none)), high = v[0];
+        for (int r = 1; r < Live; ++r) {
+            low = _mm256_min_epu32(low, _mm256_or_si256(v[r], _mm256_xor_si256(live[r], none)));
+            high = _mm256_max_epu32(high, _mm256_and_si256(v[r], live[r]));
+        }
+        low = _mm256_min_epu32(low, _mm256_permute4x64_epi64(low, 0x4e));
+        low = _mm256_min_epu32(low, _mm256_shuffle_epi32(low, 0x4e));
+        low = _mm256_min_epu32(low, _mm256_shuffle_epi32(low, 0xb1));
+        high = _mm256_max_epu32(high, _mm256_permute4x64_epi64(high, 0x4e));
+        high = _mm256_max_epu32(high, _mm256_shuffle_epi32(high, 0x4e));
+        high = _mm256_max_epu32(high, _mm256_shuffle_epi32(high, 0xb1));
+        const auto span = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(_mm256_sub_epi32(high, low)));
+        if (span >= kSpan)
+            return false;
+        base = low;
+    }
+    for (int r = 0; r < Live; ++r) {
+        const __m256i index = _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r));
+        const __m256i key = _mm256_or_si256(_mm256_slli_epi32(_mm256_sub_epi32(v[r], base), kIndexBits), index);
+        v[r] = _mm256_or_si256(key, _mm256_xor_si256(live[r], none));
+    }
+    Stages<Live, static_cast<int>(std::bit_ceil(static_cast<unsigned>(Live))), 2, 1>(v);
+    const __m256i indexMask = _mm256_set1_epi32((1 << kIndexBits) - 1);
+    if (!ids) {
+        for (int r = 0; r < Live; ++r)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], indexMask));
+        return true;
+    }
+    alignas(32) std::uint32_t sorted[8 * Live];
+    for (int r = 0; r < Live; ++r)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sorted + 8 * r), _mm256_and_si256(v[r], indexMask));
+    for (size_t i = 0; i < count; ++i)
+        out[i] = ids[sorted[i]];
+    return true;
+}
+
+// The network for as many registers as `count` (<= 64) needs. A plain inline function: a call
+// for code not compiled for AVX2, such as the bucket pass (only pointers cross it).
+__attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials, size_t count,
+                                                    const std::uint32_t* lowest, const std::uint32_t* ids,
+                                                    std::uint32_t* out) {
+    assert(count <= HitOrder::kRankedHits && "too many hits for the network");
+    switch ((count + 7) / 8) {
+        case 0:
+        case 1:
+            return Sort<1>(serials, count, lowest, ids, out);
+        case 2:
+            return Sort<2>(serials, count, lowest, ids, out);
+        case 3:
+            return Sort<3>(serials, count, lowest, ids, out);
+        case 4:
+            return Sort<4>(serials, count, lowest, ids, out);
+        case 5:
+            return Sort<5>(serials, count, lowest, ids, out);
+        case 6:
+            return Sort<6>(serials, count, lowest, ids, out);
+        case 7:
+            return Sort<7>(serials, count, lowest, ids, out);
+        default:
+            return Sort<8>(serials, count, lowest, ids, out);
+    }
+}
+
+}  // namespace network
+#endif
+
 // out[rank] = i for keys[0, count), padded with the largest key to whole registers.
 template <bool Wide, typename Key>
 WHIRLWIND_HIT_ORDER_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t* out) {
@@ -157,28 +343,35 @@ WHIRLWIND_HIT_ORDER_INLINE void RankKeys(const Key* key, size_t count, std::uint
 }  // namespace
 
 template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE const std::vector<std::uint32_t>& HitOrder::SortWith(const std::uint32_t* serials,
-                                                                                size_t count) {
+WHIRLWIND_HIT_ORDER_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials,
+                                                                             size_t count) {
+    // Room past the count for the network's whole-register stores (only grows, never cleared).
+    if (order.size() < count + kRankedHits)
+        order.resize(2 * count + kRankedHits);
+    std::uint32_t* out = order.data();
+    if (count <= 1) {
+        out[0] = 0;
+        return {out, count};
+    }
+#if WHIRLWIND_HIT_ORDER_AVX2
+    if constexpr (Wide) {
+        if (count <= kRankedHits && network::SortAny(serials, count, nullptr, nullptr, out))
+            return {out, count};
+    }
+#endif
     std::uint32_t lowest = UINT32_MAX, highest = 0;
     for (size_t i = 0; i < count; ++i) {
         lowest = std::min(lowest, serials[i]);
         highest = std::max(highest, serials[i]);
     }
-    order.resize(count);
-    if (count <= 1) {
-        if (count == 1)
-            order[0] = 0;
-        return order;
-    }
     if (count <= kRankedHits && highest - lowest <= 0xffffu)
-        RankByOffset<Wide>(serials, count, lowest, nullptr, order.data());
+        RankByOffset<Wide>(serials, count, lowest, nullptr, out);
     else if (count <= kRankedHits)
-        RankBySerial<Wide>(serials, count, nullptr, order.data());
+        RankBySerial<Wide>(serials, count, nullptr, out);
     else
         SortByBuckets<Wide>(serials, count, lowest, highest);
-    return order;
+    return {out, count};
 }
-
 
 template <bool Wide>
 WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
@@ -189,7 +382,8 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
     // with the top bit flipped so that the signed 16-bit compare orders them as unsigned.
     // (Ranking eight hits at once against each key broadcast in turn counted more
     // instructions: the compiler keeps these few key registers live across the whole loop.)
-    static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4, "the per-lane counts are summed as bytes, and one rank loop per block count");
+    static_assert(kRankedHits / 8 <= 8 && kRankedHits / 16 <= 4,
+                  "the per-lane counts are summed as bytes, and one rank loop per block count");
     assert(count <= kRankedHits && "too many hits to rank");
     // Padding first (a few whole-register stores): INT16_MAX, which no key is greater than, so
     // padding never counts as smaller.
@@ -210,7 +404,6 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
         for (size_t r = 0; r < count; ++r)
             out[r] = ids[out[r]];
 }
-
 
 template <bool Wide>
 WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count,
@@ -235,8 +428,7 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* seri
 }
 
 template <bool Wide>
-void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
-                             std::uint32_t highest) {
+void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest) {
     // One counting pass over the offsets' top bits into buckets of about two dozen hits, then
     // each bucket ranked by counting like a query's few hits: within a bucket the offsets span
     // less than 2^shift, 16 bits once the span is split finely enough. A bucket holding more
@@ -265,6 +457,15 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
             out[0] = bucket[0];
         } else if (size > 1 && size <= kRankedHits) {
             const std::uint32_t bucketLowest = lowest + (static_cast<std::uint32_t>(b) << shift);
+#if WHIRLWIND_HIT_ORDER_AVX2
+            if constexpr (Wide) {
+                if (shift < 32 - network::kIndexBits) {
+                    network::SortAny(serials, size, &bucketLowest, bucket, out);
+                    start = end;
+                    continue;
+                }
+            }
+#endif
             if (shift <= 16)
                 RankByOffset<Wide>(serials, size, bucketLowest, bucket, out);
             else
@@ -283,7 +484,7 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
 
 // The entry points last, so that every template they use is defined before them and inlined
 // into them (into the AVX2 twin compiled for AVX2).
-const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count) {
 #if WHIRLWIND_HIT_ORDER_AVX2
     static const bool cpu = __builtin_cpu_supports("avx2");
     if (cpu && wideAllowed)
@@ -293,7 +494,7 @@ const std::vector<std::uint32_t>& HitOrder::Sort(const std::uint32_t* serials, s
 }
 
 #if WHIRLWIND_HIT_ORDER_AVX2
-const std::vector<std::uint32_t>& HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
+std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
     return SortWith<true>(serials, count);
 }
 #endif

@@ -5,19 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
 
 class HitOrder {
 public:
-    // Up to this many hits are ranked by counting (over 16-bit offsets when their serials lie
-    // less than 2^16 apart, over the whole serials otherwise).
+    // Up to this many hits are sorted at once: with AVX2 by a sorting network when their serials
+    // lie less than 2^26 apart; otherwise ranked by counting (over 16-bit offsets when their
+    // serials lie less than 2^16 apart, over the whole serials otherwise).
     static constexpr size_t kRankedHits = 64;
 
     // The indices 0 .. count-1 of the serials from the smallest serial to the largest. Serials
     // must be unique (each collider is hit once). The result lives until the next call.
-    const std::vector<std::uint32_t>& Sort(const std::uint32_t* serials, size_t count);
+    std::span<const std::uint32_t> Sort(const std::uint32_t* serials, size_t count);
 
     // Where the CPU has AVX2 (x86-64, checked at run time), Sort takes a twin compiled for it,
     // with the same results; tests turn this off to check the plain path on the same machine.
@@ -25,10 +27,9 @@ public:
 
 private:
     template <bool Wide>
-    const std::vector<std::uint32_t>& SortWith(const std::uint32_t* serials, size_t count);
+    std::span<const std::uint32_t> SortWith(const std::uint32_t* serials, size_t count);
 #if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-    __attribute__((target("avx2"))) const std::vector<std::uint32_t>& SortAvx2(const std::uint32_t* serials,
-                                                                               size_t count);
+    __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count);
 #endif
     // Rank hits [0, count) (with ids: hit k is serials[ids[k]]) and write the hits in order to
     // out: over 16-bit offsets from `lowest` (all within 2^16 above it), or over the serials.

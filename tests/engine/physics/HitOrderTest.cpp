@@ -1,5 +1,6 @@
-// The ordering of a query's hits by serial, on every path it takes: ranks over 16-bit offsets
-// (few hits close in serial), ranks over the whole serials (few hits far apart), and buckets
+// The ordering of a query's hits by serial, on every path it takes: the sorting network (AVX2,
+// few hits less than 2^26 apart), ranks over 16-bit offsets (few hits close in serial), ranks
+// over the whole serials (few hits far apart), and buckets
 // over the top bits (many hits), including buckets crowded enough to be sorted on their own
 // and serials at the 32-bit ends.
 #include "engine/physics/HitOrder.h"
@@ -11,6 +12,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace {
@@ -20,6 +22,15 @@ std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& serials) {
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return serials[a] < serials[b]; });
     return order;
+}
+
+// What the order says, as a vector.
+std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::uint32_t* serials, size_t count) {
+    const std::span<const std::uint32_t> sorted = order.Sort(serials, count);
+    return {sorted.begin(), sorted.end()};
+}
+std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::vector<std::uint32_t>& serials) {
+    return Sorted(order, serials.data(), serials.size());
 }
 
 // `count` unique serials from `lowest` up, spread over `span` (drawn without repeats), shuffled.
@@ -53,6 +64,10 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
         {"ranked: offsets with the top bit set and clear", 33, 0x7ff0, 0xffff},
         {"ranked: one past the 16-bit span ranks the whole serials", ranked, 3, 0x10000},
         {"ranked: a few hits over the whole 32-bit range", 37, 0, 0xffffffffu},
+        {"sorted by the network: the widest span it takes", 50, 7, (1u << 26) - 2},
+        {"one past the network's span ranks the whole serials", 50, 7, (1u << 26) - 1},
+        {"the network's widest span, at the top of the 32-bit range", 9, 0xffffffffu - ((1u << 26) - 2),
+         (1u << 26) - 2},
         {"one hit more than is ranked", ranked + 1, 1, 200},
         {"serials at the top of the 32-bit range", 40, 0xffffffffu - 5000, 5000},
         {"the whole 32-bit range", 300, 0, 0xffffffffu},
@@ -67,7 +82,7 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
             // Both paths (the AVX2 twin runs only where the CPU has it; elsewhere both are plain).
             for (const bool wide : {false, true}) {
                 engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
+                ASSERT_EQ(Sorted(order, serials), Expected(serials))
                     << c.what << ", trial " << trial << (wide ? ", AVX2 allowed" : ", plain");
             }
         }
@@ -80,14 +95,15 @@ TEST(PhysicsHitOrder, EveryRankedCountOnBothPaths) {
     // 16 (AVX2) keys, so every padding length is a path of its own.
     std::mt19937 rng(7);
     // The same over spans too wide for 16-bit offsets, ranked on the whole serials (blocks of
-    // 4 plain, 8 with AVX2).
+    // 4 plain, 8 with AVX2); with AVX2, spans below 2^26 go through the sorting network, whose
+    // register count also changes with the count.
     engine::HitOrder order;
-    for (const std::uint32_t span : {0xffffu, 0x7fffffffu})
+    for (const std::uint32_t span : {0xffffu, (1u << 26) - 2, 0x7fffffffu})
         for (size_t count = 2; count <= engine::HitOrder::kRankedHits; ++count) {
             const std::vector<std::uint32_t> serials = Serials(rng, count, 1000, span, count % 2 == 0);
             for (const bool wide : {false, true}) {
                 engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials))
+                ASSERT_EQ(Sorted(order, serials), Expected(serials))
                     << count << " hits over " << span << (wide ? ", AVX2 allowed" : ", plain");
             }
         }
@@ -98,7 +114,7 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
     engine::HitOrder order;
     EXPECT_TRUE(order.Sort(nullptr, 0).empty());
     const std::uint32_t one = 42;
-    EXPECT_EQ(order.Sort(&one, 1), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(Sorted(order, &one, 1), std::vector<std::uint32_t>{0});
 
     // Serials bunched at one end of a wide span with a lone one far away: nearly all fall in
     // the first bucket, which is then sorted on its own (and must still come out right).
@@ -108,16 +124,16 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
             Serials(rng, bunched, 1000, static_cast<std::uint32_t>(bunched * 3), false);
         serials.push_back(4000000000u);
         std::shuffle(serials.begin(), serials.end(), rng);
-        ASSERT_EQ(order.Sort(serials.data(), serials.size()), Expected(serials)) << bunched << " bunched";
+        ASSERT_EQ(Sorted(order, serials), Expected(serials)) << bunched << " bunched";
     }
     // Already in order and reversed.
     std::vector<std::uint32_t> rising(500);
     std::iota(rising.begin(), rising.end(), 7u);
-    EXPECT_EQ(order.Sort(rising.data(), rising.size()), Expected(rising));
+    EXPECT_EQ(Sorted(order, rising), Expected(rising));
     std::vector<std::uint32_t> falling(rising.rbegin(), rising.rend());
-    EXPECT_EQ(order.Sort(falling.data(), falling.size()), Expected(falling));
+    EXPECT_EQ(Sorted(order, falling), Expected(falling));
     falling.resize(50);
-    EXPECT_EQ(order.Sort(falling.data(), falling.size()), Expected(falling)) << "reversed, ranked";
+    EXPECT_EQ(Sorted(order, falling), Expected(falling)) << "reversed, ranked";
 }
 
 }  // namespace
