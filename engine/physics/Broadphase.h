@@ -8,7 +8,7 @@
 // is stored in each and reported from one of them only (the first cell of its overlap with the
 // query), so no visited-marks are needed.
 //
-// Entries live in blocks of eight drawn from one pool, a slot listing its blocks. A block is
+// Entries live in blocks of sixteen drawn from one pool, a slot listing its blocks. A block is
 // one cache line of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
 // what a hit hands back (BroadphaseHit, 16 bytes) and its exact box with its tag
 // (BroadphaseBox, one cache line). A sphere query runs in two passes without branching on the
@@ -26,6 +26,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -127,12 +128,12 @@ public:
     int Count() const { return liveCount; }
 
 private:
-    // A reference is a pool index (block * 8 + lane), or an item's id with this bit for the
+    // A reference is a pool index (block * 16 + lane), or an item's id with this bit for the
     // items a query tests one by one (the side list, or every item of a very wide query).
     static constexpr std::uint32_t kItemRef = 1u << 31;
 
     struct Slot {
-        std::vector<std::uint32_t> blocks;  // pool indices; entry i: block i / 8, lane i % 8
+        std::vector<std::uint32_t> blocks;  // pool indices; entry i: block i / 16, lane i % 16
         int count = 0;                      // entries, packed from lane 0 of the first block
     };
     struct Owner {
@@ -219,7 +220,7 @@ private:
         const std::int64_t limit = kGridSlots - oversizeCells;
         return std::int64_t{cells.x1} - cells.x0 >= limit || std::int64_t{cells.z1} - cells.z0 >= limit;
     }
-    // Pool index of entry `entry` of a slot: block * 8 + lane.
+    // Pool index of entry `entry` of a slot: block * 16 + lane.
     static std::uint32_t Global(const Slot& slot, std::int32_t entry) {
         return slot.blocks[static_cast<size_t>(entry / kLanes)] * kLanes + static_cast<std::uint32_t>(entry % kLanes);
     }
@@ -231,7 +232,7 @@ private:
     // Appends to out[found, ...) the pool index of every entry whose lanes meet [low, high] over
     // x and z (covering `cells`) in its home cell, growing `out` as needed and leaving room for
     // a block's lanes past the end; returns the new end. Wide: the caller runs with AVX2
-    // (eight lanes packed with one store).
+    // (eight lanes packed a store).
     template <bool Wide>
     WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
                                               std::vector<std::uint32_t>& out, size_t found) const;
@@ -262,19 +263,43 @@ private:
     int oversizeCells;
     std::vector<Slot> slots;
     std::vector<BroadphaseLanes> pool;  // blocks of any slot
-    std::vector<Hit> meta;              // by pool index (block * 8 + lane): what a hit on it hands back
+    std::vector<Hit> meta;              // by pool index (block * 16 + lane): what a hit on it hands back
     std::vector<BroadphaseBox> boxes;   // by pool index; open (always touching) for an entry without a box
     std::vector<std::uint32_t> freeBlocks;
     std::vector<Item> items;
     std::vector<Owner> owners;           // by id
     std::vector<std::int32_t> oversize;  // ids
     int liveCount = 0;
-    static constexpr size_t kCompactAfter = 64;
-    size_t takenBlocks = 0;                         // blocks given to a slot since the last Compact
-    mutable std::vector<std::uint32_t> candidates;  // scratch of the region queries: pool indices
+    static constexpr size_t kCompactAfter = 512 / kLanes;  // blocks: room for 512 entries
+    size_t takenBlocks = 0;                                // blocks given to a slot since the last Compact
+    mutable std::vector<std::uint32_t> candidates;         // scratch of the region queries: pool indices
+    std::vector<BroadphaseLanes> sparePool;                // Compact's buffers, kept between calls
+    std::vector<Hit> spareMeta;
+    std::vector<BroadphaseBox> spareBoxes;
 };
 
 namespace broadphase_detail {
+
+// Appends first + lane for each set lane of the 16-bit `mask` at `out` (writing sixteen values);
+// returns how many.
+inline size_t PackNarrow(std::uint32_t* out, unsigned mask, std::uint32_t first) {
+    size_t found = 0;
+#if defined(__SSE2__)
+    for (std::uint32_t quarter = 0; quarter < 4; ++quarter) {
+        const unsigned lanes = mask >> (4 * quarter) & 15u;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found),
+                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first + 4 * quarter)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes4.lanes[lanes]))));
+        found += static_cast<size_t>(kPackedLanes4.count[lanes]);
+    }
+#else
+    for (std::uint32_t lane = 0; lane < 16; ++lane) {
+        out[found] = first + lane;
+        found += mask >> lane & 1u;
+    }
+#endif
+    return found;
+}
 
 #if WHIRLWIND_BROADPHASE_AVX2
 // Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
@@ -305,7 +330,11 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
     const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
     const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
     constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
+#if WHIRLWIND_BROADPHASE_AVX2
+    std::conditional_t<Wide, BroadphaseLanes::WideWindow, BroadphaseLanes::Window> window{};
+#else
     BroadphaseLanes::Window window{};
+#endif
     for (std::int32_t z = qz0; z <= qz1; ++z) {
         const std::int64_t rowShift = kStep * (z - qz0);
         window.SetZ(Clamp16(spanZ.from - rowShift), Clamp16(spanZ.to - rowShift), z == qz0 ? INT16_MIN : 0);
@@ -319,37 +348,20 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
             if (into.size() < found + slot.blocks.size() * kLanes + kLanes)
                 into.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
             std::uint32_t* out = into.data();
-            const BroadphaseLanes* lanes = pool.data();
+            const BroadphaseLanes* blockLanes = pool.data();
             const std::uint32_t* blocks = slot.blocks.data();
             const size_t blockCount = slot.blocks.size();
             for (size_t b = 0; b < blockCount; ++b) {
                 const std::uint32_t index = blocks[b];
-                const unsigned mask = lanes[index].Mask(window);  // empty lanes never match
                 const std::uint32_t first = index * kLanes;
 #if WHIRLWIND_BROADPHASE_AVX2
                 if constexpr (Wide) {
-                    found += broadphase_detail::PackWide(out + found, mask, first);
-                    continue;
-                }
+                    const unsigned halves = blockLanes[index].MaskWide(window);  // empty lanes never match
+                    found += broadphase_detail::PackWide(out + found, halves & 0xffu, first);
+                    found += broadphase_detail::PackWide(out + found, halves >> 16 & 0xffu, first + 8);
+                } else
 #endif
-#if defined(__SSE2__)
-                const auto& packed = broadphase_detail::kPackedLanes4;
-                const __m128i base = _mm_set1_epi32(static_cast<int>(first));
-                const unsigned low = mask & 15u, high = mask >> 4;
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i*>(out + found),
-                    _mm_add_epi32(base, _mm_load_si128(reinterpret_cast<const __m128i*>(packed.lanes[low]))));
-                found += static_cast<size_t>(packed.count[low]);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found),
-                                 _mm_add_epi32(_mm_add_epi32(base, _mm_set1_epi32(4)),
-                                               _mm_load_si128(reinterpret_cast<const __m128i*>(packed.lanes[high]))));
-                found += static_cast<size_t>(packed.count[high]);
-#else
-                for (int lane = 0; lane < kLanes; ++lane) {
-                    out[found] = first + static_cast<std::uint32_t>(lane);
-                    found += mask >> lane & 1u;
-                }
-#endif
+                    found += broadphase_detail::PackNarrow(out + found, blockLanes[index].Mask(window), first);
             }
         }
     }
@@ -605,10 +617,11 @@ void Broadphase<Payload>::Place(int id) {
 template <typename Payload>
 void Broadphase<Payload>::Compact() {
     // Entries keep their place within their slot; the slots' block numbers change, and with
-    // them the pool index every item keeps of its entries.
-    std::vector<BroadphaseLanes> newPool;
-    std::vector<Hit> newMeta;
-    std::vector<BroadphaseBox> newBoxes;
+    // them the pool index every item keeps of its entries. The copy goes into the buffers the
+    // last call left: fresh ones this large would come from the system page by page each time.
+    std::vector<BroadphaseLanes>& newPool = sparePool;
+    std::vector<Hit>& newMeta = spareMeta;
+    std::vector<BroadphaseBox>& newBoxes = spareBoxes;
     size_t used = 0;
     for (const Slot& slot : slots)
         used += slot.blocks.size();

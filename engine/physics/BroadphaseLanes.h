@@ -1,7 +1,9 @@
-// Eight grid entries in one cache line: each entry's bounds over x and z in its cell's own
+// Sixteen grid entries in two cache lines: each entry's bounds over x and z in its cell's own
 // frame, as 16-bit steps of 1/1024 cell rounded outwards, and the test a query runs on them,
-// eight at a time without a branch (SSE2 where there is one). A query scans these lines and
+// sixteen at a time without a branch (SSE2 where there is one). A query scans these lines and
 // nothing else; the exact box and the id of an entry live apart, read for candidates only.
+// Sixteen rather than eight: a cell's last block is on average half empty, and a query's cost
+// per block hardly depends on its width, so wider blocks mean fewer of them to scan.
 //
 // The once-only rule is in the numbers: an entry whose item starts in an earlier column has
 // minX < 0 (its cell's frame starts at the cell's edge), one whose item starts in an earlier
@@ -14,10 +16,19 @@
 #include <emmintrin.h>
 #endif
 
+// x86-64 with GCC or Clang: a twin of the test on whole 256-bit registers, only ever inlined
+// into the broadphase's AVX2 query.
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define WHIRLWIND_LANES_AVX2 1
+#include <immintrin.h>
+#else
+#define WHIRLWIND_LANES_AVX2 0
+#endif
+
 namespace engine {
 
 struct alignas(64) BroadphaseLanes {
-    static constexpr int kLanes = 8;
+    static constexpr int kLanes = 16;
     static constexpr int kSteps = 1024;  // per cell edge
 
     // A query's rectangle in one cell's frame, in the same steps, and which entries it may
@@ -58,7 +69,9 @@ struct alignas(64) BroadphaseLanes {
         for (int lane = 0; lane < kLanes; ++lane)
             Clear(lane);
     }
-    void Clear(int lane) { Write(lane, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN); }
+    void Clear(int lane) {
+        Write(lane, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN);
+    }
     void Write(int lane, std::int16_t x0, std::int16_t x1, std::int16_t z0, std::int16_t z1) {
         minX[lane] = x0, maxX[lane] = x1, minZ[lane] = z0, maxZ[lane] = z1;
     }
@@ -68,24 +81,60 @@ struct alignas(64) BroadphaseLanes {
 
     // Bit i set when entry i overlaps the window (touching counts) and is at home there.
     unsigned Mask(const Window& window) const;
+
+#if WHIRLWIND_LANES_AVX2
+    // The same window, all sixteen lanes a register.
+    struct WideWindow {
+        __m256i minX, maxX, minZ, maxZ, homeX, homeZ;
+        __attribute__((target("avx2"))) void SetX(int low, int high, int home) {
+            minX = _mm256_set1_epi16(static_cast<short>(low));
+            maxX = _mm256_set1_epi16(static_cast<short>(high));
+            homeX = _mm256_set1_epi16(static_cast<short>(home));
+        }
+        __attribute__((target("avx2"))) void SetZ(int low, int high, int home) {
+            minZ = _mm256_set1_epi16(static_cast<short>(low));
+            maxZ = _mm256_set1_epi16(static_cast<short>(high));
+            homeZ = _mm256_set1_epi16(static_cast<short>(home));
+        }
+    };
+    // Mask's bits 0-7 in bits 0-7 and its bits 8-15 in bits 16-23 (the halves as the register
+    // packs them); the other bits are junk.
+    __attribute__((target("avx2"))) unsigned MaskWide(const WideWindow& window) const;
+#endif
 };
 
-static_assert(sizeof(BroadphaseLanes) == 64, "a block is one cache line");
+static_assert(sizeof(BroadphaseLanes) == 128, "a block is two cache lines");
 
 #if defined(__SSE2__)
 
 inline unsigned BroadphaseLanes::Mask(const Window& w) const {
-    const __m128i lowX = _mm_load_si128(reinterpret_cast<const __m128i*>(minX));
-    const __m128i highX = _mm_load_si128(reinterpret_cast<const __m128i*>(maxX));
-    const __m128i lowZ = _mm_load_si128(reinterpret_cast<const __m128i*>(minZ));
-    const __m128i highZ = _mm_load_si128(reinterpret_cast<const __m128i*>(maxZ));
-    // Apart along x or z, or not at home: any of these rules the entry out.
-    const __m128i apartX = _mm_or_si128(_mm_cmpgt_epi16(lowX, w.maxX), _mm_cmpgt_epi16(w.minX, highX));
-    const __m128i apartZ = _mm_or_si128(_mm_cmpgt_epi16(lowZ, w.maxZ), _mm_cmpgt_epi16(w.minZ, highZ));
-    const __m128i away = _mm_or_si128(_mm_cmpgt_epi16(w.homeX, lowX), _mm_cmpgt_epi16(w.homeZ, lowZ));
-    const __m128i out = _mm_or_si128(_mm_or_si128(apartX, apartZ), away);
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(out, out))) & 0xffu;
+    // Apart along x or z, or not at home: any of these rules the entry out. Eight lanes a half.
+    const auto out = [&](int half) {
+        const __m128i lowX = _mm_load_si128(reinterpret_cast<const __m128i*>(minX + 8 * half));
+        const __m128i highX = _mm_load_si128(reinterpret_cast<const __m128i*>(maxX + 8 * half));
+        const __m128i lowZ = _mm_load_si128(reinterpret_cast<const __m128i*>(minZ + 8 * half));
+        const __m128i highZ = _mm_load_si128(reinterpret_cast<const __m128i*>(maxZ + 8 * half));
+        const __m128i apartX = _mm_or_si128(_mm_cmpgt_epi16(lowX, w.maxX), _mm_cmpgt_epi16(w.minX, highX));
+        const __m128i apartZ = _mm_or_si128(_mm_cmpgt_epi16(lowZ, w.maxZ), _mm_cmpgt_epi16(w.minZ, highZ));
+        const __m128i away = _mm_or_si128(_mm_cmpgt_epi16(w.homeX, lowX), _mm_cmpgt_epi16(w.homeZ, lowZ));
+        return _mm_or_si128(_mm_or_si128(apartX, apartZ), away);
+    };
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(out(0), out(1)))) & 0xffffu;
 }
+
+#if WHIRLWIND_LANES_AVX2
+__attribute__((target("avx2"))) inline unsigned BroadphaseLanes::MaskWide(const WideWindow& w) const {
+    const __m256i lowX = _mm256_load_si256(reinterpret_cast<const __m256i*>(minX));
+    const __m256i highX = _mm256_load_si256(reinterpret_cast<const __m256i*>(maxX));
+    const __m256i lowZ = _mm256_load_si256(reinterpret_cast<const __m256i*>(minZ));
+    const __m256i highZ = _mm256_load_si256(reinterpret_cast<const __m256i*>(maxZ));
+    const __m256i apartX = _mm256_or_si256(_mm256_cmpgt_epi16(lowX, w.maxX), _mm256_cmpgt_epi16(w.minX, highX));
+    const __m256i apartZ = _mm256_or_si256(_mm256_cmpgt_epi16(lowZ, w.maxZ), _mm256_cmpgt_epi16(w.minZ, highZ));
+    const __m256i away = _mm256_or_si256(_mm256_cmpgt_epi16(w.homeX, lowX), _mm256_cmpgt_epi16(w.homeZ, lowZ));
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(apartX, apartZ), away);
+    return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(out, out)));
+}
+#endif
 
 #else
 

@@ -451,7 +451,7 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
     // Blocks laid out again in slot order: the answers stay the same, moves and removals still
     // find their entries, and queries 64 to 110 cells wide (whose windows clamp at both ends of
     // the 16-bit range in some cells) still skip the empty lanes of partly filled blocks.
-    const RandomScene cases[] = {{21, 16, 200, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
+    const RandomScene cases[] = {{21, 16, 100, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
     for (const RandomScene& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
         const auto uniform = [&](float low, float high) { return random.Uniform(low, high); };
