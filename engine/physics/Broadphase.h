@@ -385,12 +385,12 @@ size_t Broadphase<Payload>::ExactPass(std::uint32_t* refs, std::uint32_t* tags, 
     for (size_t k = first; k < found; k += kWidth) {
         const size_t left = found - k;
         const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
-        typename Lanes::V field[16];
-        Lanes::Load(exact, refs + k, field);
-        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes>(field, cx, cy, cz, limit) & live;
-        unsettled += Lanes::Count(mask & Lanes::OpenMask(field[3]));
+        typename Lanes::V halfX, tag;
+        const unsigned mask =
+            broadphase_detail::TouchesSphereLanes<Lanes>(exact, refs + k, cx, cy, cz, limit, halfX, tag) & live;
+        unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
         // Both write kWidth values at kept <= k: only over candidates already tested.
-        Lanes::PackTags(tags + kept, field[15], mask);
+        Lanes::PackTags(tags + kept, tag, mask);
         kept += Lanes::Pack(refs + kept, refs + k, mask);
     }
     return kept - first;

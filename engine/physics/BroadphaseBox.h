@@ -56,30 +56,49 @@ static_assert(sizeof(BroadphaseBox) == 64, "one exact box per cache line");
 
 namespace broadphase_detail {
 
-// The lane-wise sphere test on boxes already turned into one register per field (a vector
-// type V of float lanes with its operations in Ops): bit i set when box i touches. f[j] holds
-// field j of every box; the arithmetic is OrientedBox::TouchesSphere's, lane by lane.
+// The lane-wise sphere test on the boxes boxes[index[0 .. width)] (a vector type V of float
+// lanes with its operations in Ops): bit i set when box i touches. The arithmetic is
+// OrientedBox::TouchesSphere's, lane by lane. The boxes are read four fields at a time and each
+// quarter used as it arrives, so that few registers are live at once. `halfX` and `tag` get
+// fields 3 and 15 (whether a box is open, and the tags to pack).
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops>
-WHIRLWIND_BOX_INLINE unsigned TouchesSphereLanes(const typename Ops::V (&f)[16], const typename Ops::V& cx,
-                                                 const typename Ops::V& cy, const typename Ops::V& cz,
-                                                 const typename Ops::V& radius2) {
-    typename Ops::V dx, dy, dz, along, term, sum;
-    Ops::Sub(dx, cx, f[0]), Ops::Sub(dy, cy, f[1]), Ops::Sub(dz, cz, f[2]);
+WHIRLWIND_BOX_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, const std::uint32_t* index,
+                                                 const typename Ops::V& cx, const typename Ops::V& cy,
+                                                 const typename Ops::V& cz, const typename Ops::V& radius2,
+                                                 typename Ops::V& halfX, typename Ops::V& tag) {
+    using V = typename Ops::V;
+    V quad[4], dx, dy, dz, along[3], term, half[3];
+    // Centre and first half extent.
+    Ops::LoadQuarter(boxes, index, 0, quad);
+    Ops::Sub(dx, cx, quad[0]), Ops::Sub(dy, cy, quad[1]), Ops::Sub(dz, cz, quad[2]);
+    half[0] = quad[3];
+    // Half extents 1 and 2, the axes' x components 0 and 1.
+    Ops::LoadQuarter(boxes, index, 1, quad);
+    half[1] = quad[0], half[2] = quad[1];
+    Ops::Mul(along[0], dx, quad[2]), Ops::Mul(along[1], dx, quad[3]);
+    // Axis 2's x component, the axes' y components: (dx * axis.x + dy * axis.y) as glm::dot sums.
+    Ops::LoadQuarter(boxes, index, 2, quad);
+    Ops::Mul(along[2], dx, quad[0]);
+    for (int k = 0; k < 3; ++k)
+        Ops::Mul(term, dy, quad[1 + k]), Ops::Add(along[k], along[k], term);
+    // The axes' z components (+ dz * axis.z), and the tag.
+    Ops::LoadQuarter(boxes, index, 3, quad);
+    tag = quad[3];
+    V sum;
     for (int k = 0; k < 3; ++k) {
-        // (dx * axis.x + dy * axis.y) + dz * axis.z, as glm::dot sums.
-        Ops::Mul(along, dx, f[6 + k]), Ops::Mul(term, dy, f[9 + k]), Ops::Add(along, along, term);
-        Ops::Mul(term, dz, f[12 + k]), Ops::Add(along, along, term);
+        Ops::Mul(term, dz, quad[k]), Ops::Add(along[k], along[k], term);
         // max(|along| - half, 0) with zero second: a NaN excess counts as 0, as
         // `excess > 0 ? ... : 0` does.
-        Ops::Abs(along, along), Ops::Sub(along, along, f[3 + k]), Ops::Max0(along, along);
-        Ops::Mul(term, along, along);
+        Ops::Abs(along[k], along[k]), Ops::Sub(along[k], along[k], half[k]), Ops::Max0(along[k], along[k]);
+        Ops::Mul(term, along[k], along[k]);
         if (k == 0)
             sum = term;
         else
             Ops::Add(sum, sum, term);
     }
+    halfX = half[0];
     return Ops::LessEqualMask(sum, radius2);
 }
 
@@ -115,14 +134,12 @@ struct SseLanes {
         const std::int32_t* lanes = kPackedLanes4.lanes[mask];
         out[0] = tag[lanes[0]], out[1] = tag[lanes[1]], out[2] = tag[lanes[2]], out[3] = tag[lanes[3]];
     }
-    // field[j]: float j of boxes[index[0..3]].
-    static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
-        for (int q = 0; q < 4; ++q) {
-            V r0 = _mm_load_ps(boxes[index[0]].f + 4 * q), r1 = _mm_load_ps(boxes[index[1]].f + 4 * q);
-            V r2 = _mm_load_ps(boxes[index[2]].f + 4 * q), r3 = _mm_load_ps(boxes[index[3]].f + 4 * q);
-            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-            field[4 * q] = r0, field[4 * q + 1] = r1, field[4 * q + 2] = r2, field[4 * q + 3] = r3;
-        }
+    // out[j]: float 4 * q + j of boxes[index[0..3]].
+    static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index, int q, V (&out)[4]) {
+        V r0 = _mm_load_ps(boxes[index[0]].f + 4 * q), r1 = _mm_load_ps(boxes[index[1]].f + 4 * q);
+        V r2 = _mm_load_ps(boxes[index[2]].f + 4 * q), r3 = _mm_load_ps(boxes[index[3]].f + 4 * q);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        out[0] = r0, out[1] = r1, out[2] = r2, out[3] = r3;
     }
 };
 #endif
@@ -158,22 +175,20 @@ struct Avx2Lanes {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
     }
-    // field[j]: float j of boxes[index[0..7]]. Boxes i and i + 4 share a register, each in one
-    // half, so that a transpose within the halves gives the fields in order.
-    __attribute__((target("avx2"))) static void Load(const BroadphaseBox* boxes, const std::uint32_t* index,
-                                                     V (&field)[16]) {
-        for (int q = 0; q < 4; ++q) {
-            V r[4];
-            for (int i = 0; i < 4; ++i)
-                r[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(boxes[index[i]].f + 4 * q)),
-                                            _mm_load_ps(boxes[index[i + 4]].f + 4 * q), 1);
-            const V t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpacklo_ps(r[2], r[3]);
-            const V t2 = _mm256_unpackhi_ps(r[0], r[1]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-            field[4 * q] = _mm256_shuffle_ps(t0, t1, 0x44);
-            field[4 * q + 1] = _mm256_shuffle_ps(t0, t1, 0xee);
-            field[4 * q + 2] = _mm256_shuffle_ps(t2, t3, 0x44);
-            field[4 * q + 3] = _mm256_shuffle_ps(t2, t3, 0xee);
-        }
+    // out[j]: float 4 * q + j of boxes[index[0..7]]. Boxes i and i + 4 share a register, each
+    // in one half, so that a transpose within the halves gives the fields in order.
+    __attribute__((target("avx2"))) static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index,
+                                                            int q, V (&out)[4]) {
+        V r[4];
+        for (int i = 0; i < 4; ++i)
+            r[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(boxes[index[i]].f + 4 * q)),
+                                        _mm_load_ps(boxes[index[i + 4]].f + 4 * q), 1);
+        const V t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpacklo_ps(r[2], r[3]);
+        const V t2 = _mm256_unpackhi_ps(r[0], r[1]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        out[0] = _mm256_shuffle_ps(t0, t1, 0x44);
+        out[1] = _mm256_shuffle_ps(t0, t1, 0xee);
+        out[2] = _mm256_shuffle_ps(t2, t3, 0x44);
+        out[3] = _mm256_shuffle_ps(t2, t3, 0xee);
     }
 };
 #endif
@@ -196,9 +211,9 @@ struct ScalarLanes {
         return mask;
     }
     static void PackTags(std::uint32_t* out, V tagField, unsigned) { std::memcpy(out, &tagField, sizeof *out); }
-    static void Load(const BroadphaseBox* boxes, const std::uint32_t* index, V (&field)[16]) {
-        for (int j = 0; j < 16; ++j)
-            field[j] = boxes[index[0]].f[j];
+    static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index, int q, V (&out)[4]) {
+        for (int j = 0; j < 4; ++j)
+            out[j] = boxes[index[0]].f[4 * q + j];
     }
 };
 
