@@ -21,6 +21,7 @@
 #include "engine/physics/BroadphaseLanes.h"
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/PackedLanes.h"
+#include "engine/physics/SlotBlocks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -132,10 +133,11 @@ private:
     // items a query tests one by one (the side list, or every item of a very wide query).
     static constexpr std::uint32_t kItemRef = 1u << 31;
 
-    struct Slot {
-        std::vector<std::uint32_t> blocks;  // pool indices; entry i: block i / 16, lane i % 16
-        int count = 0;                      // entries, packed from lane 0 of the first block
+    struct alignas(64) Slot {
+        SlotBlocks blocks;  // pool indices; entry i: block i / 16, lane i % 16
+        int count = 0;      // entries, packed from lane 0 of the first block
     };
+    static_assert(sizeof(Slot) == 64, "a slot and its first blocks are one cache line");
     struct Owner {
         Payload payload{};
         std::uint32_t tag = 0;
@@ -634,7 +636,7 @@ void Broadphase<Payload>::Compact() {
         // This slot's cell, up to wrapping (EntryOf takes any cell that wraps onto the item's).
         const auto x = static_cast<std::int32_t>(s % kGridSlots), z = static_cast<std::int32_t>(s / kGridSlots);
         for (size_t b = 0; b < slot.blocks.size(); ++b) {
-            std::uint32_t& block = slot.blocks[b];
+            std::uint32_t& block = slot.blocks.data()[b];
             const int used = std::min(kLanes, slot.count - static_cast<int>(b) * kLanes);
             for (int lane = 0; lane < used; ++lane) {
                 Item& owner = items[static_cast<size_t>(meta[block * kLanes + static_cast<std::uint32_t>(lane)].Id())];

@@ -420,6 +420,38 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
     UseWidePath(true);
 }
 
+TEST(PhysicsBroadphase, ACellFilledPastItsSlotsRoomAndEmptiedAgainAnswersThroughout) {
+    // A slot keeps its first block numbers itself and moves them all to the heap when it needs
+    // more: one cell filled well past that, laid out again while crowded, then emptied box by
+    // box, answering exactly at every count on both query paths.
+    std::mt19937 rng(31);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(16);
+    const int crowd = static_cast<int>(engine::SlotBlocks::kInline + 3) * engine::Broadphase<int>::kLanes;
+    for (int id = 0; id < crowd; ++id)
+        grid.Add(id, Box({uniform(2, 14), uniform(0, 2), uniform(2, 14)}, Vec3(0.5f), uniform(0, 360)));
+    const std::vector<bool> paths = QueryPaths();
+    const auto check = [&](const char* when, int count) {
+        for (const float radius : {20.f, 4.f, 0.f}) {
+            const Vec3 centre{uniform(0, 16), uniform(0, 2), uniform(0, 16)};
+            const std::vector<int> expected = grid.Expected(centre, radius);
+            for (const bool wide : paths) {
+                UseWidePath(wide);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << when << ", " << count << " boxes, radius " << radius << (wide ? ", AVX2 path" : ", plain path");
+            }
+        }
+    };
+    check("filled", crowd);
+    grid.Grid().Compact();
+    check("laid out again", crowd);
+    for (int id = 0; id < crowd; ++id) {
+        grid.Remove(id);
+        check("emptying", crowd - id - 1);
+    }
+    UseWidePath(true);
+}
+
 TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
     // A move that stays in its cells rewrites the entry in place; the hit must still carry
     // what the last move gave, on both query paths.
