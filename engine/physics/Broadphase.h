@@ -19,9 +19,9 @@
 #include "engine/physics/Aabb.h"
 #include "engine/physics/BroadphaseBox.h"
 #include "engine/physics/BroadphaseLanes.h"
+#include "engine/physics/InlineIndices.h"
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/PackedLanes.h"
-#include "engine/physics/SlotBlocks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -68,6 +68,7 @@ class Broadphase {
 public:
     static constexpr int kGridSlots = 128;  // per side, a power of two
     static constexpr int kLanes = BroadphaseLanes::kLanes;
+    static constexpr size_t kSlotInlineBlocks = 7;  // block numbers a slot keeps itself (then all on the heap)
     using Hit = BroadphaseHit<Payload>;
     static constexpr int kMaxId = static_cast<int>(Hit::kIdMask);
 
@@ -134,8 +135,8 @@ private:
     static constexpr std::uint32_t kItemRef = 1u << 31;
 
     struct alignas(64) Slot {
-        SlotBlocks blocks;  // pool indices; entry i: block i / 16, lane i % 16
-        int count = 0;      // entries, packed from lane 0 of the first block
+        InlineIndices<kSlotInlineBlocks> blocks;  // pool indices; entry i: block i / 16, lane i % 16
+        int count = 0;                            // entries, packed from lane 0 of the first block
     };
     static_assert(sizeof(Slot) == 64, "a slot and its first blocks are one cache line");
     struct Owner {
@@ -151,7 +152,7 @@ private:
         bool live = false;
         // The pool index of its entry in each covered cell, row by row: moves and removals go
         // straight to it, without reading the slots or searching crowded ones.
-        std::vector<std::uint32_t> entries;
+        InlineIndices<4> entries;  // four: an item crossing a row and a column boundary
 
         size_t EntryOf(std::int32_t x, std::int32_t z) const {
             // (x, z) may be any cell that wraps onto one of ours: find ours.

@@ -427,7 +427,8 @@ TEST(PhysicsBroadphase, ACellFilledPastItsSlotsRoomAndEmptiedAgainAnswersThrough
     std::mt19937 rng(31);
     const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
     SphereGrid grid(16);
-    const int crowd = static_cast<int>(engine::SlotBlocks::kInline + 3) * engine::Broadphase<int>::kLanes;
+    const int crowd =
+        static_cast<int>(engine::Broadphase<int>::kSlotInlineBlocks + 3) * engine::Broadphase<int>::kLanes;
     for (int id = 0; id < crowd; ++id)
         grid.Add(id, Box({uniform(2, 14), uniform(0, 2), uniform(2, 14)}, Vec3(0.5f), uniform(0, 360)));
     const std::vector<bool> paths = QueryPaths();

@@ -1,7 +1,7 @@
-// A slot's block list across the point where it moves from inside the slot to the heap and
-// back: every block number survives both ways, and writes through the list land in whichever
-// array holds it at the time.
-#include "engine/physics/SlotBlocks.h"
+// A list of indices across the point where it moves from inside the object to the heap and
+// back: every index survives both ways, writes through the list land in whichever array holds
+// it at the time, and clearing from either state starts afresh.
+#include "engine/physics/InlineIndices.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,15 @@
 
 namespace {
 
-std::vector<std::uint32_t> Contents(const engine::SlotBlocks& blocks) {
+template <typename List>
+std::vector<std::uint32_t> Contents(const List& blocks) {
     return {blocks.data(), blocks.data() + blocks.size()};
 }
 
-TEST(PhysicsSlotBlocks, KeepsEveryBlockAcrossTheMoveToTheHeapAndBack) {
-    constexpr auto kInline = engine::SlotBlocks::kInline;
-    engine::SlotBlocks blocks;
+template <size_t N>
+void CheckAcrossTheMove() {
+    constexpr auto kInline = engine::InlineIndices<N>::kInline;
+    engine::InlineIndices<N> blocks;
     std::vector<std::uint32_t> expected;
     EXPECT_TRUE(blocks.empty());
     // Up past the inline room and down to nothing again, twice (the second time after the heap
@@ -45,6 +47,22 @@ TEST(PhysicsSlotBlocks, KeepsEveryBlockAcrossTheMoveToTheHeapAndBack) {
         }
         EXPECT_TRUE(blocks.empty());
     }
+    // Cleared while on the heap and while inside.
+    for (const size_t filled : {3 * kInline, kInline}) {
+        for (std::uint32_t b = 0; b < filled; ++b)
+            blocks.push_back(b);
+        blocks.clear();
+        EXPECT_TRUE(blocks.empty()) << filled;
+        blocks.push_back(42);
+        EXPECT_EQ(Contents(blocks), std::vector<std::uint32_t>{42}) << "after clearing " << filled;
+        blocks.pop_back();
+    }
+}
+
+TEST(PhysicsInlineIndices, KeepsEveryIndexAcrossTheMoveToTheHeapAndBack) {
+    CheckAcrossTheMove<7>();  // a slot's blocks
+    CheckAcrossTheMove<4>();  // an item's entries
+    CheckAcrossTheMove<1>();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The block numbers of one grid slot: the first few inside the slot itself, so that a query
-// reads a slot's line and then its blocks, without a third line (a heap array) between them;
-// a crowded slot keeps them all on the heap instead. The part of std::vector's interface the
-// grid uses.
+// A short list of 32-bit indices whose first N live inside the object itself, all of them on
+// the heap once there are more: the grid's slots keep their block numbers so (a query reads a
+// slot's line and then its blocks, without a heap array between them), and its items the pool
+// indices of their entries (a move reads the item and then its entries). The part of
+// std::vector's interface the grid uses.
 #pragma once
 
 #include <algorithm>
@@ -12,9 +13,10 @@
 
 namespace engine {
 
-class SlotBlocks {
+template <size_t N>
+class InlineIndices {
 public:
-    static constexpr size_t kInline = 7;  // with the slot's entry count, one cache line
+    static constexpr size_t kInline = N;
 
     size_t size() const { return count; }
     bool empty() const { return count == 0; }
@@ -23,6 +25,11 @@ public:
     std::uint32_t operator[](size_t i) const { return data()[i]; }
     std::uint32_t& operator[](size_t i) { return data()[i]; }
     std::uint32_t back() const { return data()[count - 1]; }
+
+    void clear() {
+        count = 0;
+        heap.clear();
+    }
 
     void push_back(std::uint32_t block) {
         if (count < kInline) {
@@ -35,7 +42,7 @@ public:
         ++count;
     }
     void pop_back() {
-        assert(count > 0 && "no block to give back");
+        assert(count > 0 && "nothing to take off the list");
         if (count > kInline) {
             heap.pop_back();
             if (--count == kInline) {
@@ -50,7 +57,7 @@ public:
 private:
     std::uint32_t count = 0;
     std::uint32_t inline_[kInline] = {};
-    std::vector<std::uint32_t> heap;  // every block once there are more than kInline
+    std::vector<std::uint32_t> heap;  // every index once there are more than kInline
 };
 
 }  // namespace engine
