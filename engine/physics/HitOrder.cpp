@@ -290,31 +290,19 @@ __attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE bool Sort(const std::
     return true;
 }
 
-// The network for as many registers as `count` (<= 64) needs. A plain inline function: a call
-// for code not compiled for AVX2, such as the bucket pass (only pointers cross it).
+// The network for as many registers as `count` (<= 64) needs: Live .. 8, a short chain of
+// compares (each network inlined). A plain inline function: a call for code not compiled for
+// AVX2, such as the bucket pass (only pointers cross it).
+template <int Live = 1>
 __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials, size_t count,
                                                     const std::uint32_t* lowest, const std::uint32_t* ids,
                                                     std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many hits for the network");
-    switch ((count + 7) / 8) {
-        case 0:
-        case 1:
-            return Sort<1>(serials, count, lowest, ids, out);
-        case 2:
-            return Sort<2>(serials, count, lowest, ids, out);
-        case 3:
-            return Sort<3>(serials, count, lowest, ids, out);
-        case 4:
-            return Sort<4>(serials, count, lowest, ids, out);
-        case 5:
-            return Sort<5>(serials, count, lowest, ids, out);
-        case 6:
-            return Sort<6>(serials, count, lowest, ids, out);
-        case 7:
-            return Sort<7>(serials, count, lowest, ids, out);
-        default:
-            return Sort<8>(serials, count, lowest, ids, out);
+    if constexpr (Live < 8) {
+        if (count > 8 * Live)
+            return SortAny<Live + 1>(serials, count, lowest, ids, out);
     }
+    return Sort<Live>(serials, count, lowest, ids, out);
 }
 
 }  // namespace network
