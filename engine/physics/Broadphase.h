@@ -9,7 +9,7 @@
 // query), so no visited-marks are needed.
 //
 // Entries live in blocks of sixteen drawn from one pool, a slot listing its blocks. A block is
-// one cache line of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
+// two cache lines of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
 // what a hit hands back (BroadphaseHit, 16 bytes) and its exact box with its tag
 // (BroadphaseBox, one cache line). A sphere query runs in two passes without branching on the
 // data: it scans the bounds of its cells and packs the indices of the entries it meets, then
@@ -235,7 +235,7 @@ private:
     // Appends to out[found, ...) the pool index of every entry whose lanes meet [low, high] over
     // x and z (covering `cells`) in its home cell, growing `out` as needed and leaving room for
     // a block's lanes past the end; returns the new end. Wide: the caller runs with AVX2
-    // (eight lanes packed a store).
+    // (eight lanes packed with each store).
     template <bool Wide>
     WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
                                               std::vector<std::uint32_t>& out, size_t found) const;

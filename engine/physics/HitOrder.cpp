@@ -8,8 +8,6 @@
 #include <cassert>
 #include <climits>
 #include <iterator>
-#include <type_traits>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
