@@ -34,16 +34,7 @@
 #include <emmintrin.h>
 #endif
 
-// x86-64 with GCC or Clang: the sphere query has an AVX2 twin chosen at run time. The tree is
-// never built for AVX2 as a whole: the game runs on any x86-64, and elsewhere on the plain path.
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define WHIRLWIND_BROADPHASE_AVX2 1
-#include <immintrin.h>
-#define WHIRLWIND_BROADPHASE_INLINE __attribute__((always_inline)) inline
-#else
-#define WHIRLWIND_BROADPHASE_AVX2 0
-#define WHIRLWIND_BROADPHASE_INLINE inline
-#endif
+#include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
@@ -237,22 +228,22 @@ private:
     // a block's lanes past the end; returns the new end. Wide: the caller runs with AVX2
     // (eight lanes packed with each store).
     template <bool Wide>
-    WHIRLWIND_BROADPHASE_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
+    WHIRLWIND_TWIN_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
                                               std::vector<std::uint32_t>& out, size_t found) const;
     // Tests the candidates refs[first, found) exactly, Lanes::kWidth at a time, and packs those
     // that touch the sphere to refs[first, ...) and their tags to tags[first, ...); returns how
     // many, and counts in `unsettled` those without an exact box. Both vectors have room for
     // Lanes::kWidth entries past `found`.
     template <typename Lanes>
-    WHIRLWIND_BROADPHASE_INLINE size_t ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
+    WHIRLWIND_TWIN_INLINE size_t ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
                                                  Vec3 centre, float radius2, size_t& unsettled) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
     template <bool Wide>
-    WHIRLWIND_BROADPHASE_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
+    WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                                                            std::vector<std::uint32_t>& tags) const;
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius,
                                                                std::vector<std::uint32_t>& refs,
                                                                std::vector<std::uint32_t>& tags) const {
@@ -304,7 +295,7 @@ inline size_t PackNarrow(std::uint32_t* out, unsigned mask, std::uint32_t first)
     return found;
 }
 
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
 // Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
 // many. Only inlined into the AVX2 twin of the query.
 __attribute__((target("avx2"))) inline size_t PackWide(std::uint32_t* out, unsigned mask, std::uint32_t first) {
@@ -333,7 +324,7 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
     const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
     const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
     constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     std::conditional_t<Wide, BroadphaseLanes::WideWindow, BroadphaseLanes::Window> window{};
 #else
     BroadphaseLanes::Window window{};
@@ -357,7 +348,7 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
             for (size_t b = 0; b < blockCount; ++b) {
                 const std::uint32_t index = blocks[b];
                 const std::uint32_t first = index * kLanes;
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
                 if constexpr (Wide) {
                     const unsigned halves = blockLanes[index].MaskWide(window);  // empty lanes never match
                     found += broadphase_detail::PackWide(out + found, halves & 0xffu, first);
@@ -429,7 +420,7 @@ template <typename Payload>
 typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius,
                                                                           std::vector<std::uint32_t>& refs,
                                                                           std::vector<std::uint32_t>& tags) const {
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     if (broadphase_detail::WideAvailable())
         return QuerySphereAvx2(centre, radius, refs, tags);
 #endif
@@ -482,7 +473,7 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
     if (tags.size() < found + kLanes)
         tags.resize(2 * (found + kLanes));
     size_t unsettled = 0;
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide)
         result.count += ExactPass<broadphase_detail::Avx2Lanes>(refs.data(), tags.data(), result.count, found, centre,
                                                                 radius2, unsettled);

@@ -16,14 +16,7 @@
 #include <xmmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define WHIRLWIND_BOX_AVX2 1
-#include <immintrin.h>
-#define WHIRLWIND_BOX_INLINE __attribute__((always_inline)) inline
-#else
-#define WHIRLWIND_BOX_AVX2 0
-#define WHIRLWIND_BOX_INLINE inline
-#endif
+#include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
@@ -64,7 +57,7 @@ namespace broadphase_detail {
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops>
-WHIRLWIND_BOX_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, const std::uint32_t* index,
+WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, const std::uint32_t* index,
                                                  const typename Ops::V& cx, const typename Ops::V& cy,
                                                  const typename Ops::V& cz, const typename Ops::V& radius2,
                                                  typename Ops::V& halfX, typename Ops::V& tag) {
@@ -144,7 +137,7 @@ struct SseLanes {
 };
 #endif
 
-#if WHIRLWIND_BOX_AVX2
+#if WHIRLWIND_AVX2_TWIN
 // Eight boxes a register; only inlined into code compiled for AVX2.
 struct Avx2Lanes {
     using V = __m256;

@@ -16,14 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-// x86-64 with GCC or Clang: a twin of the test on whole 256-bit registers, only ever inlined
-// into the broadphase's AVX2 query.
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define WHIRLWIND_LANES_AVX2 1
-#include <immintrin.h>
-#else
-#define WHIRLWIND_LANES_AVX2 0
-#endif
+#include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
@@ -82,7 +75,7 @@ struct alignas(64) BroadphaseLanes {
     // Bit i set when entry i overlaps the window (touching counts) and is at home there.
     unsigned Mask(const Window& window) const;
 
-#if WHIRLWIND_LANES_AVX2
+#if WHIRLWIND_AVX2_TWIN
     // The same window, all sixteen lanes a register.
     struct WideWindow {
         __m256i minX, maxX, minZ, maxZ, homeX, homeZ;
@@ -122,7 +115,7 @@ inline unsigned BroadphaseLanes::Mask(const Window& w) const {
     return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(out(0), out(1)))) & 0xffffu;
 }
 
-#if WHIRLWIND_LANES_AVX2
+#if WHIRLWIND_AVX2_TWIN
 __attribute__((target("avx2"))) inline unsigned BroadphaseLanes::MaskWide(const WideWindow& w) const {
     const __m256i lowX = _mm256_load_si256(reinterpret_cast<const __m256i*>(minX));
     const __m256i highX = _mm256_load_si256(reinterpret_cast<const __m256i*>(maxX));

@@ -13,14 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define WHIRLWIND_HIT_ORDER_AVX2 1
-#include <immintrin.h>
-#define WHIRLWIND_HIT_ORDER_INLINE __attribute__((always_inline)) inline
-#else
-#define WHIRLWIND_HIT_ORDER_AVX2 0
-#define WHIRLWIND_HIT_ORDER_INLINE inline
-#endif
+#include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
@@ -61,7 +54,7 @@ void RankNarrowUnrolled(const std::int16_t* key, size_t count, std::uint32_t* ou
 }
 #endif
 
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
 // The same with one register of keys a compare: sixteen 16-bit keys (each lane then counts at
 // most Blocks <= 4, summed as bytes) or eight 32-bit ones (summed as such).
 template <size_t Blocks, typename Key>
@@ -120,7 +113,7 @@ void RankOneByOne(const Key* key, size_t count, std::uint32_t* out) {
     }
 }
 
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
 // The unrolled kernel for as many registers of keys as `count` needs (Blocks .. MaxBlocks).
 template <size_t Blocks, size_t MaxBlocks, typename Key>
 __attribute__((target("avx2"))) inline void RankWideUnrolled(const Key* key, size_t count, std::uint32_t* out) {
@@ -134,7 +127,7 @@ __attribute__((target("avx2"))) inline void RankWideUnrolled(const Key* key, siz
 }
 #endif
 
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
 // A bitonic sorting network over registers of eight 32-bit keys, for up to 64 hits at once:
 // each key holds a hit's serial offset above its index (kIndexBits), so sorting the keys sorts
 // the hits, and the low bits of the sorted keys are the order. For the few dozen hits of a
@@ -168,19 +161,19 @@ __attribute__((target("avx2"))) inline __m256i Partners(__m256i v) {
 // A compare of each lane with its partner (distance D < 8, or the flip of runs of 2D keys);
 // the upper lane of each pair keeps the larger key.
 template <int D, bool Flip>
-__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE __m256i WithinRegister(__m256i v) {
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE __m256i WithinRegister(__m256i v) {
     constexpr int kUpper = D == 1 ? 0xaa : D == 2 ? 0xcc : 0xf0;  // a name: the intrinsic is a macro unoptimised
     const __m256i other = Partners<D, Flip>(v);
     return _mm256_blend_epi32(_mm256_min_epu32(v, other), _mm256_max_epu32(v, other), kUpper);
 }
 
-__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE __m256i Reversed(__m256i v) {
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE __m256i Reversed(__m256i v) {
     return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
 
 // Step D of stage S over the first Live registers (the rest are padding).
 template <int Live, int S, int D>
-__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE void Step(__m256i* v) {
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Step(__m256i* v) {
     constexpr bool kFlip = D == S / 2;
     if constexpr (D < 8) {
         for (int r = 0; r < Live; ++r)
@@ -213,7 +206,7 @@ __attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE void Step(__m256i* v)
 
 // Stage S, step D; then the next step, or the next stage until runs span Registers.
 template <int Live, int Registers, int S, int D>
-__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE void Stages(__m256i* v) {
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Stages(__m256i* v) {
     Step<Live, S, D>(v);
     if constexpr (D > 1)
         Stages<Live, Registers, S, D / 2>(v);
@@ -229,7 +222,7 @@ constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
 // `lowest` the serials must lie less than kSpan apart or nothing is written and it returns false;
 // with `lowest` they lie less than kSpan above it.
 template <int Live>
-__attribute__((target("avx2"))) WHIRLWIND_HIT_ORDER_INLINE bool Sort(const std::uint32_t* serials, size_t count,
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
                                                                      const std::uint32_t* lowest,
                                                                      const std::uint32_t* ids, std::uint32_t* out) {
     __m256i v[Live], live[Live];
@@ -308,9 +301,9 @@ __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials
 
 // out[rank] = i for keys[0, count), padded with the largest key to whole registers.
 template <bool Wide, typename Key>
-WHIRLWIND_HIT_ORDER_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t* out) {
+WHIRLWIND_TWIN_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t* out) {
     static_assert(sizeof(Key) == 2 || sizeof(Key) == 4, "16- or 32-bit keys");
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
         RankWideUnrolled<1, HitOrder::kRankedHits * sizeof(Key) / 32>(key, count, out);
         return;
@@ -329,7 +322,7 @@ WHIRLWIND_HIT_ORDER_INLINE void RankKeys(const Key* key, size_t count, std::uint
 }  // namespace
 
 template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials,
+WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials,
                                                                              size_t count) {
     // Room past the count for the network's whole-register stores (only grows, never cleared).
     if (order.size() < count + kRankedHits)
@@ -339,7 +332,7 @@ WHIRLWIND_HIT_ORDER_INLINE std::span<const std::uint32_t> HitOrder::SortWith(con
         out[0] = 0;
         return {out, count};
     }
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
         if (count <= kRankedHits && network::SortAny(serials, count, nullptr, nullptr, out))
             return {out, count};
@@ -360,7 +353,7 @@ WHIRLWIND_HIT_ORDER_INLINE std::span<const std::uint32_t> HitOrder::SortWith(con
 }
 
 template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
+WHIRLWIND_TWIN_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
                                                        const std::uint32_t* ids, std::uint32_t* out) {
     // A hit's place is the number of hits with a smaller key: n² compares without a branch,
     // eight at a time, which for the few dozen hits of a query beats any sort that branches on
@@ -392,7 +385,7 @@ WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankByOffset(const std::uint32_t* seri
 }
 
 template <bool Wide>
-WHIRLWIND_HIT_ORDER_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count,
+WHIRLWIND_TWIN_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count,
                                                        const std::uint32_t* ids, std::uint32_t* out) {
     // Few hits whose serials lie far apart (a world with many colliders): the same ranking on
     // the whole serials, with the top bit flipped so that the signed compare orders them as
@@ -443,7 +436,7 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
             out[0] = bucket[0];
         } else if (size > 1 && size <= kRankedHits) {
             const std::uint32_t bucketLowest = lowest + (static_cast<std::uint32_t>(b) << shift);
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
             if constexpr (Wide) {
                 if (shift < 32 - network::kIndexBits) {
                     network::SortAny(serials, size, &bucketLowest, bucket, out);
@@ -471,7 +464,7 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
 // The entry points last, so that every template they use is defined before them and inlined
 // into them (into the AVX2 twin compiled for AVX2).
 std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count) {
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
     static const bool cpu = __builtin_cpu_supports("avx2");
     if (cpu && wideAllowed)
         return SortAvx2(serials, count);
@@ -479,7 +472,7 @@ std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size
     return SortWith<false>(serials, count);
 }
 
-#if WHIRLWIND_HIT_ORDER_AVX2
+#if WHIRLWIND_AVX2_TWIN
 std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
     return SortWith<true>(serials, count);
 }

@@ -3,6 +3,8 @@
 // about two passes over the hits for a few hundred.
 #pragma once
 
+#include "engine/physics/Avx2Twin.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,7 +30,7 @@ public:
 private:
     template <bool Wide>
     std::span<const std::uint32_t> SortWith(const std::uint32_t* serials, size_t count);
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#if WHIRLWIND_AVX2_TWIN
     __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count);
 #endif
     // Rank hits [0, count) (with ids: hit k is serials[ids[k]]) and write the hits in order to

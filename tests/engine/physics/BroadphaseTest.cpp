@@ -322,14 +322,14 @@ TEST(PhysicsBroadphase, SphereQueriesMatchTheExactTestThroughInsertsMovesAndRemo
 
 // The query's paths: the plain one (any CPU) and, where the CPU has it, the AVX2 twin.
 std::vector<bool> QueryPaths() {
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     if (__builtin_cpu_supports("avx2"))
         return {false, true};
 #endif
     return {false};
 }
 void UseWidePath(bool wide) {
-#if WHIRLWIND_BROADPHASE_AVX2
+#if WHIRLWIND_AVX2_TWIN
     engine::broadphase_detail::wideAllowed = wide;
 #else
     (void)wide;
