@@ -229,20 +229,20 @@ private:
     // (eight lanes packed with each store).
     template <bool Wide>
     WHIRLWIND_TWIN_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
-                                              std::vector<std::uint32_t>& out, size_t found) const;
+                                        std::vector<std::uint32_t>& out, size_t found) const;
     // Tests the candidates refs[first, found) exactly, Lanes::kWidth at a time, and packs those
     // that touch the sphere to refs[first, ...) and their tags to tags[first, ...); returns how
     // many, and counts in `unsettled` those without an exact box. Both vectors have room for
     // Lanes::kWidth entries past `found`.
     template <typename Lanes>
     WHIRLWIND_TWIN_INLINE size_t ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
-                                                 Vec3 centre, float radius2, size_t& unsettled) const;
+                                           Vec3 centre, float radius2, size_t& unsettled) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
     template <bool Wide>
     WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
-                                                           std::vector<std::uint32_t>& tags) const;
+                                                     std::vector<std::uint32_t>& tags) const;
 #if WHIRLWIND_AVX2_TWIN
     __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius,
                                                                std::vector<std::uint32_t>& refs,

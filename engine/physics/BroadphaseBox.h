@@ -58,9 +58,9 @@ namespace broadphase_detail {
 // for different widths, which would change how it is passed.
 template <typename Ops>
 WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, const std::uint32_t* index,
-                                                 const typename Ops::V& cx, const typename Ops::V& cy,
-                                                 const typename Ops::V& cz, const typename Ops::V& radius2,
-                                                 typename Ops::V& halfX, typename Ops::V& tag) {
+                                                  const typename Ops::V& cx, const typename Ops::V& cy,
+                                                  const typename Ops::V& cz, const typename Ops::V& radius2,
+                                                  typename Ops::V& halfX, typename Ops::V& tag) {
     using V = typename Ops::V;
     V quad[4], dx, dy, dz, along[3], term, half[3];
     // Centre and first half extent.

@@ -223,8 +223,8 @@ constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
 // with `lowest` they lie less than kSpan above it.
 template <int Live>
 __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
-                                                                     const std::uint32_t* lowest,
-                                                                     const std::uint32_t* ids, std::uint32_t* out) {
+                                                                const std::uint32_t* lowest, const std::uint32_t* ids,
+                                                                std::uint32_t* out) {
     __m256i v[Live], live[Live];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -322,8 +322,7 @@ WHIRLWIND_TWIN_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t*
 }  // namespace
 
 template <bool Wide>
-WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials,
-                                                                             size_t count) {
+WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials, size_t count) {
     // Room past the count for the network's whole-register stores (only grows, never cleared).
     if (order.size() < count + kRankedHits)
         order.resize(2 * count + kRankedHits);
@@ -354,7 +353,7 @@ WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const st
 
 template <bool Wide>
 WHIRLWIND_TWIN_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
-                                                       const std::uint32_t* ids, std::uint32_t* out) {
+                                                  const std::uint32_t* ids, std::uint32_t* out) {
     // A hit's place is the number of hits with a smaller key: n² compares without a branch,
     // eight at a time, which for the few dozen hits of a query beats any sort that branches on
     // its keys. The keys are the serials' offsets from the smallest, unique as the serials are,
@@ -385,8 +384,8 @@ WHIRLWIND_TWIN_INLINE void HitOrder::RankByOffset(const std::uint32_t* serials, 
 }
 
 template <bool Wide>
-WHIRLWIND_TWIN_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count,
-                                                       const std::uint32_t* ids, std::uint32_t* out) {
+WHIRLWIND_TWIN_INLINE void HitOrder::RankBySerial(const std::uint32_t* serials, size_t count, const std::uint32_t* ids,
+                                                  std::uint32_t* out) {
     // Few hits whose serials lie far apart (a world with many colliders): the same ranking on
     // the whole serials, with the top bit flipped so that the signed compare orders them as
     // unsigned; half as many keys a compare as the 16-bit offsets.
