@@ -101,6 +101,13 @@ public:
     };
     SphereHits QuerySphere(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                            std::vector<std::uint32_t>& tags) const;
+    // Only the payload of HitOf(ref), read from the exact box's line, which the query has just
+    // read: no other cache line per hit.
+    Payload PayloadOfHit(std::uint32_t ref) const {
+        if ((ref & kItemRef) == 0)
+            return boxes[ref].template PayloadOf<Payload>();
+        return owners[static_cast<size_t>(ref & ~kItemRef)].payload;
+    }
     // What a reference from QuerySphere hands back; valid until the grid next changes.
     Hit HitOf(std::uint32_t ref) const {
         if ((ref & kItemRef) == 0)
@@ -138,6 +145,7 @@ private:
         Aabb bounds;
         OrientedBox box;
         bool hasBox = false;
+        bool exact = false;  // the box is one the lanes' exact test takes (BroadphaseBox::Exact)
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
         bool live = false;
@@ -498,6 +506,7 @@ void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, 
     item = Item{};
     item.bounds = bounds;
     item.hasBox = box != nullptr;
+    item.exact = box && BroadphaseBox::Exact(*box);
     if (box)
         item.box = *box;
     item.live = true;
@@ -512,10 +521,12 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
     Item& item = items[static_cast<size_t>(id)];
     Owner& owner = owners[static_cast<size_t>(id)];
     // Only the bounds and the box change in a plain move: the hit records stay unless the
-    // payload or the presence of a box changed too.
-    const bool hitChanged = !(owner.payload == payload) || item.hasBox != (box != nullptr);
+    // payload changed too, or whether the grid tests the box exactly.
+    const bool exact = box && BroadphaseBox::Exact(*box);
+    const bool hitChanged = !(owner.payload == payload) || item.exact != exact;
     owner.payload = payload;
     item.hasBox = box != nullptr;
+    item.exact = exact;
     if (box)
         item.box = *box;
     if (item.oversizeIndex < 0 && bounds.IsFinite()) {
@@ -557,12 +568,13 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::
     const std::int16_t x1 = Clamp16(std::ceil(Steps(coarse.max.x, x)));
     const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
     pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
+    const Payload& payload = owners[id].payload;
     if (withHit)
-        meta[global] = {owners[id].payload, tag, id | (item.hasBox ? 0u : Hit::kNoBox)};
-    if (item.hasBox)
-        boxes[global].Set(item.box, tag);
+        meta[global] = {payload, tag, id | (item.exact ? 0u : Hit::kNoBox)};
+    if (item.exact)
+        boxes[global].Set(item.box, tag, payload);
     else
-        boxes[global].SetOpen(coarse.Center(), tag);
+        boxes[global].SetOpen(coarse.Center(), tag, payload);
 }
 
 template <typename Payload>

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -21,27 +22,51 @@
 namespace engine {
 
 struct alignas(64) BroadphaseBox {
-    // Centre, half extents, then the axes by world component: axis k's component j at
-    // 6 + j * 3 + k. The last float holds the bits of the entry's tag, which a query packs
-    // beside its hits; it is never computed with.
+    // Centre, half extents, then the x and y axes by world component: axis k's component j at
+    // 6 + j * 2 + k (the z axis is their OrientedBox::ThirdAxis, rebuilt by the test). Then the
+    // bits of the entry's tag, which a query packs beside its hits, and of what a hit on the
+    // entry hands back (its payload, up to 8 bytes), read while the line is still near: these
+    // are never computed with.
     float f[16];
+    static constexpr int kTag = 12;
+    static constexpr int kPayload = 14;  // two floats: 8-byte aligned within the line
 
-    void Set(const OrientedBox& box, std::uint32_t tag) {
+    // Whether the test can take this box as it is: its z axis is the ThirdAxis of the others.
+    // Any other box goes in open and is tested by its owner.
+    static bool Exact(const OrientedBox& box) { return box.HasThirdAxis(); }
+
+    template <typename Payload>
+    void Set(const OrientedBox& box, std::uint32_t tag, const Payload& payload) {
         for (int j = 0; j < 3; ++j) {
             f[j] = box.center[j];
             f[3 + j] = box.halfExtents[j];
-            for (int k = 0; k < 3; ++k)
-                f[6 + j * 3 + k] = box.axes[k][j];
+            for (int k = 0; k < 2; ++k)
+                f[6 + j * 2 + k] = box.axes[k][j];
         }
-        std::memcpy(&f[15], &tag, sizeof tag);
+        f[13] = 0;
+        std::memcpy(&f[kTag], &tag, sizeof tag);
+        SetPayload(payload);
     }
     // An entry without an exact box: infinite half extents, which every sphere touches (the
     // excess is -inf, counted as 0). The caller tests such an item's own shape.
-    void SetOpen(Vec3 centre, std::uint32_t tag) {
+    template <typename Payload>
+    void SetOpen(Vec3 centre, std::uint32_t tag, const Payload& payload) {
         OrientedBox box;
         box.center = centre;
         box.halfExtents = Vec3(INFINITY);
-        Set(box, tag);
+        Set(box, tag, payload);
+    }
+    template <typename Payload>
+    void SetPayload(const Payload& payload) {
+        static_assert(sizeof(Payload) <= 8 && std::is_trivially_copyable_v<Payload>,
+                      "a payload fits in the box's last two floats");
+        std::memcpy(&f[kPayload], &payload, sizeof payload);
+    }
+    template <typename Payload>
+    Payload PayloadOf() const {
+        Payload payload;
+        std::memcpy(&payload, &f[kPayload], sizeof payload);
+        return payload;
     }
 };
 
@@ -53,7 +78,7 @@ namespace broadphase_detail {
 // lanes with its operations in Ops): bit i set when box i touches. The arithmetic is
 // OrientedBox::TouchesSphere's, lane by lane. The boxes are read four fields at a time and each
 // quarter used as it arrives, so that few registers are live at once. `halfX` and `tag` get
-// fields 3 and 15 (whether a box is open, and the tags to pack).
+// fields 3 and kTag (whether a box is open, and the tags to pack).
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops>
@@ -62,26 +87,36 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, co
                                                   const typename Ops::V& cz, const typename Ops::V& radius2,
                                                   typename Ops::V& halfX, typename Ops::V& tag) {
     using V = typename Ops::V;
-    V quad[4], dx, dy, dz, along[3], term, half[3];
+    V quad[4], dx, dy, dz, along[3], term, half[3], axisX[2];
     // Centre and first half extent.
     Ops::LoadQuarter(boxes, index, 0, quad);
     Ops::Sub(dx, cx, quad[0]), Ops::Sub(dy, cy, quad[1]), Ops::Sub(dz, cz, quad[2]);
     half[0] = quad[3];
-    // Half extents 1 and 2, the axes' x components 0 and 1.
+    // Half extents 1 and 2, the x and y axes' x components.
     Ops::LoadQuarter(boxes, index, 1, quad);
     half[1] = quad[0], half[2] = quad[1];
+    axisX[0] = quad[2], axisX[1] = quad[3];
     Ops::Mul(along[0], dx, quad[2]), Ops::Mul(along[1], dx, quad[3]);
-    // Axis 2's x component, the axes' y components: (dx * axis.x + dy * axis.y) as glm::dot sums.
+    // The x and y axes' y and z components: quad = (x.y, y.y, x.z, y.z).
     Ops::LoadQuarter(boxes, index, 2, quad);
-    Ops::Mul(along[2], dx, quad[0]);
-    for (int k = 0; k < 3; ++k)
-        Ops::Mul(term, dy, quad[1 + k]), Ops::Add(along[k], along[k], term);
-    // The axes' z components (+ dz * axis.z), and the tag.
+    // The z axis, OrientedBox::ThirdAxis lane by lane.
+    V axisZ[3], product;
+    Ops::Mul(axisZ[0], quad[0], quad[3]), Ops::Mul(product, quad[1], quad[2]), Ops::Sub(axisZ[0], axisZ[0], product);
+    Ops::Mul(axisZ[1], quad[2], axisX[1]), Ops::Mul(product, quad[3], axisX[0]), Ops::Sub(axisZ[1], axisZ[1], product);
+    Ops::Mul(axisZ[2], axisX[0], quad[1]), Ops::Mul(product, axisX[1], quad[0]), Ops::Sub(axisZ[2], axisZ[2], product);
+    // (dx * axis.x + dy * axis.y) + dz * axis.z, as glm::dot sums.
+    Ops::Mul(along[2], dx, axisZ[0]);
+    Ops::Mul(term, dy, quad[0]), Ops::Add(along[0], along[0], term);
+    Ops::Mul(term, dy, quad[1]), Ops::Add(along[1], along[1], term);
+    Ops::Mul(term, dy, axisZ[1]), Ops::Add(along[2], along[2], term);
+    Ops::Mul(term, dz, quad[2]), Ops::Add(along[0], along[0], term);
+    Ops::Mul(term, dz, quad[3]), Ops::Add(along[1], along[1], term);
+    Ops::Mul(term, dz, axisZ[2]), Ops::Add(along[2], along[2], term);
+    // The tag.
     Ops::LoadQuarter(boxes, index, 3, quad);
-    tag = quad[3];
+    tag = quad[0];
     V sum;
     for (int k = 0; k < 3; ++k) {
-        Ops::Mul(term, dz, quad[k]), Ops::Add(along[k], along[k], term);
         // max(|along| - half, 0) with zero second: a NaN excess counts as 0, as
         // `excess > 0 ? ... : 0` does.
         Ops::Abs(along[k], along[k]), Ops::Sub(along[k], along[k], half[k]), Ops::Max0(along[k], along[k]);
@@ -120,7 +155,7 @@ struct SseLanes {
         out[0] = a, out[1] = b, out[2] = c, out[3] = d;
         return Count(mask);
     }
-    // The tags (field 15's bits) of the set lanes, packed (four values written).
+    // The tags (field kTag's bits) of the set lanes, packed (four values written).
     static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
         alignas(16) std::uint32_t tag[4];
         _mm_store_ps(reinterpret_cast<float*>(tag), tagField);

@@ -14,6 +14,23 @@ struct OrientedBox {
     glm::mat3 axes{1};       // columns: the box's x, y, z axes in world space, unit length
     Vec3 halfExtents{0.5f};  // world units along each axis, >= 0
 
+    // The z axis that goes with x and y: their cross product, in this order of operations.
+    // Boxes made by RotationAxes have exactly this z axis, so the grid keeps only x and y and
+    // rebuilds z the same way, to the bit.
+    static Vec3 ThirdAxis(Vec3 x, Vec3 y) {
+        return {x.y * y.z - y.y * x.z, x.z * y.x - y.z * x.x, x.x * y.y - y.x * x.y};
+    }
+    // The axes of a box turned by `rotation`: x and y from the rotation, z their ThirdAxis.
+    static glm::mat3 RotationAxes(const Quat& rotation) {
+        glm::mat3 turned = glm::mat3_cast(rotation);
+        turned[2] = ThirdAxis(turned[0], turned[1]);
+        return turned;
+    }
+    bool HasThirdAxis() const {
+        const Vec3 z = ThirdAxis(axes[0], axes[1]);
+        return z.x == axes[2].x && z.y == axes[2].y && z.z == axes[2].z;
+    }
+
     // A point in the box's frame: the box is then [-halfExtents, halfExtents].
     Vec3 ToLocal(Vec3 world) const {
         const Vec3 d = world - center;

@@ -141,7 +141,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     size_t count = grid.count;
     if (grid.unsettled == 0) {
         for (size_t i = 0; i < count; ++i)
-            sorted[i] = broadphase.HitOf(refs[order[i]]).payload;
+            sorted[i] = broadphase.PayloadOfHit(refs[order[i]]);
     } else {
         count = 0;
         for (size_t i = 0; i < grid.count; ++i) {

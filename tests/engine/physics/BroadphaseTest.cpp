@@ -3,6 +3,7 @@
 // than the grid, and items moved across cells. Sphere queries give exactly what the exact
 // sphere tests give one by one, also where the grid's 16-bit bounds round at cell edges.
 #include "engine/physics/Broadphase.h"
+#include "engine/physics/BroadphaseBox.h"
 
 #include "engine/core/Math.h"
 
@@ -137,8 +138,9 @@ public:
         grid.Remove(id);
     }
 
-    // Ids the grid reports (each checked once, with its tag and payload), sorted; items without
-    // a box must come back marked so and are kept when their bounds reach.
+    // Ids the grid reports (each checked once, with its tag and payload), sorted. Items the grid
+    // does not test exactly (no box, or a box whose z axis is not the cross of its x and y) must
+    // come back marked so, and are decided here as the world decides them: by their own shape.
     std::vector<int> Query(Vec3 centre, float radius) {
         std::vector<int> ids;
         const auto found = grid.QuerySphere(centre, radius, refs, tags);
@@ -149,9 +151,11 @@ public:
             EXPECT_EQ(tags[i], hit.tag) << "the packed tags follow the hits";
             unsettled += hit.Exact() ? 0 : 1;
             EXPECT_EQ(hit.payload, hit.Id() + 1) << "and so does the payload";
+            EXPECT_EQ(grid.PayloadOfHit(refs[i]), hit.payload) << "the payload kept with the exact box";
             const Shape& shape = shapes[static_cast<size_t>(hit.Id())];
-            EXPECT_EQ(hit.Exact(), shape.hasBox) << "only items with a box are settled by the grid";
-            if (hit.Exact() || shape.bounds.SquaredDistance(centre) <= radius * radius)
+            EXPECT_EQ(hit.Exact(), shape.hasBox && engine::BroadphaseBox::Exact(shape.box))
+                << "only items with a box the lanes can take are settled by the grid";
+            if (hit.Exact() || OwnTest(shape, centre, radius))
                 ids.push_back(hit.Id());
         }
         EXPECT_EQ(found.unsettled, unsettled) << "the count of hits left to the caller";
@@ -165,8 +169,7 @@ public:
         std::vector<int> ids;
         for (size_t id = 0; id < shapes.size(); ++id) {
             const Shape& shape = shapes[id];
-            if (shape.live && (shape.hasBox ? shape.box.TouchesSphere(centre, radius)
-                                            : shape.bounds.SquaredDistance(centre) <= radius * radius))
+            if (shape.live && OwnTest(shape, centre, radius))
                 ids.push_back(static_cast<int>(id));
         }
         return ids;
@@ -179,6 +182,10 @@ private:
         engine::OrientedBox box;
         Aabb bounds;
     };
+    static bool OwnTest(const Shape& shape, Vec3 centre, float radius) {
+        return shape.hasBox ? shape.box.TouchesSphere(centre, radius)
+                            : shape.bounds.SquaredDistance(centre) <= radius * radius;
+    }
     void Set(int id, const engine::OrientedBox& box) {
         if (static_cast<size_t>(id) >= shapes.size())
             shapes.resize(static_cast<size_t>(id) + 1);
@@ -193,7 +200,7 @@ private:
 engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
     engine::OrientedBox box;
     box.center = centre;
-    box.axes = glm::mat3_cast(engine::AngleAxis(yaw, engine::kUp));
+    box.axes = engine::OrientedBox::RotationAxes(engine::AngleAxis(yaw, engine::kUp));
     box.halfExtents = half;
     return box;
 }
@@ -336,23 +343,27 @@ void UseWidePath(bool wide) {
 #endif
 }
 
-TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCorners) {
-    // Boxes turned about every axis, stretched unevenly, and spheres whose surface lies on a
-    // face, an edge or a corner (radius the exact distance, and one float either side of it):
-    // both paths must agree with OrientedBox::TouchesSphere one by one, bit for bit.
+// Boxes turned about every axis, stretched unevenly, and spheres whose surface lies on a face,
+// an edge or a corner (radius the exact distance, and one float either side of it): both paths
+// must agree with OrientedBox::TouchesSphere one by one, bit for bit. `axesOf` makes each box's
+// axes from its rotation. Returns how many of the boxes the lanes' exact test takes.
+template <typename AxesOf>
+int CheckFacesEdgesAndCorners(AxesOf axesOf) {
     std::mt19937 rng(21);
     const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
     SphereGrid grid(20);
     std::vector<engine::OrientedBox> boxes;
+    int exactBoxes = 0;
     for (int i = 0; i < 600; ++i) {
         engine::OrientedBox box;
         box.center = {uniform(-150, 150), uniform(-5, 5), uniform(-150, 150)};
         const engine::Quat turn =
             glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
-        box.axes = glm::mat3_cast(turn);
+        box.axes = axesOf(turn);
         box.halfExtents = {uniform(0.05f, 6), uniform(0.05f, 3), uniform(0.05f, 9)};
         boxes.push_back(box);
         grid.Add(i, box);
+        exactBoxes += engine::BroadphaseBox::Exact(box) ? 1 : 0;
     }
     const std::vector<bool> paths = QueryPaths();
     int touching = 0;
@@ -372,13 +383,29 @@ TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCo
             touching += !expected.empty();
             for (const bool wide : paths) {
                 UseWidePath(wide);
-                ASSERT_EQ(grid.Query(centre, radius), expected)
+                const std::vector<int> found = grid.Query(centre, radius);
+                EXPECT_EQ(found, expected)
                     << "query " << q << (wide ? ", AVX2 path" : ", plain path") << ", radius " << radius;
+                if (found != expected)
+                    return exactBoxes;
             }
         }
     }
     UseWidePath(true);
     EXPECT_GT(touching, 3000) << "most spheres should touch their box";
+    return exactBoxes;
+}
+
+TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCorners) {
+    // The axes every collider's box gets: the lanes take every one of them.
+    EXPECT_EQ(CheckFacesEdgesAndCorners(engine::OrientedBox::RotationAxes), 600);
+}
+
+TEST(PhysicsBroadphase, BoxesWhoseZAxisIsNotTheCrossOfTheOthersAreLeftToTheirOwnTest) {
+    // The rotation's own third column differs from the cross of the first two in the last bits
+    // for most rotations: the grid hands those boxes back unsettled, and the answers stay exact.
+    const int exactBoxes = CheckFacesEdgesAndCorners([](const engine::Quat& turn) { return glm::mat3_cast(turn); });
+    EXPECT_LT(exactBoxes, 500) << "the fixture should hold boxes the lanes cannot take";
 }
 
 TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
