@@ -12,10 +12,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, LayerMa
 }
 
 int Physics::OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& results, LayerMask mask) {
-    results.clear();
     // No world yet means no collider has ever been enabled: nothing to find.
     if (PhysicsWorld* world = PhysicsWorld::Find())
-        world->OverlapSphere(centre, radius, mask, results);
+        world->OverlapSphere(centre, radius, mask, results);  // replaces what results held
+    else
+        results.clear();
     return static_cast<int>(results.size());
 }
 

@@ -120,9 +120,9 @@ void PhysicsWorld::Refresh() {
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
-    results.clear();
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
         !std::isfinite(centre.z)) {
+        results.clear();
         Log::Error("OverlapSphere: centre ({}, {}, {}) and radius {} must be finite, radius >= 0", centre.x, centre.y,
                    centre.z, radius);
         return;
@@ -133,11 +133,15 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     // grid packs beside its references), and the capsules among them, not yet settled, are
     // tested while the colliders are copied out.
     const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count).data();
-    sortedHits.resize(grid.count);
+    // Straight into the caller's vector when every layer counts. It is resized, not cleared
+    // first: only what grows past its last size is filled before being written.
+    std::vector<Collider*>& out = mask.IsEverything() ? results : sortedHits;
+    if (out.size() < grid.count)
+        out.resize(grid.count);
     // Plain pointers: the stores below would otherwise make the compiler reload every vector's
     // data pointer per hit.
     const std::uint32_t* refs = gridRefs.data();
-    Collider** sorted = sortedHits.data();
+    Collider** sorted = out.data();
     size_t count = grid.count;
     if (grid.unsettled == 0) {
         for (size_t i = 0; i < count; ++i)
@@ -150,12 +154,10 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
             count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
         }
     }
-    sortedHits.resize(count);
-    if (mask.IsEverything()) {
-        results.swap(sortedHits);
+    out.resize(count);
+    if (&out == &results)
         return;
-    }
-    results.reserve(sortedHits.size());
+    results.clear();
     for (Collider* collider : sortedHits)
         if (mask.Contains(collider->gameObject().layer))
             results.push_back(collider);

@@ -70,7 +70,7 @@ private:
     // Scratch of OverlapSphere: the grid's hits, then their colliders in serial order.
     std::vector<std::uint32_t> gridRefs;  // what Broadphase::HitOf reads
     std::vector<std::uint32_t> gridTags;  // the hits' serials, packed
-    std::vector<Collider*> sortedHits;
+    std::vector<Collider*> sortedHits;    // only when a layer mask filters them
     HitOrder hitOrder;
 };
 
