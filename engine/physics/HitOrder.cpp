@@ -296,6 +296,39 @@ __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials
     return Sort<Live>(serials, count, lowest, ids, out);
 }
 
+// Sorts keys [0, count) already built (an offset above the index, all below the padding),
+// count <= 8 * Live, and writes their indices in order to out (8 * Live values).
+template <int Live>
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
+                                                                    std::uint32_t* out) {
+    __m256i v[Live];
+    const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i none = _mm256_set1_epi32(-1);
+    for (int r = 0; r < Live; ++r) {
+        const __m256i live = _mm256_cmpgt_epi32(limit, _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r)));
+        v[r] = _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(keys + 8 * r), live),
+                               _mm256_xor_si256(live, none));
+    }
+    Stages<Live, static_cast<int>(std::bit_ceil(static_cast<unsigned>(Live))), 2, 1>(v);
+    const __m256i indexMask = _mm256_set1_epi32((1 << kIndexBits) - 1);
+    for (int r = 0; r < Live; ++r)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], indexMask));
+}
+
+// SortKeys for as many registers as `count` (<= 64) needs, as SortAny picks them.
+template <int Live = 1>
+__attribute__((target("avx2"))) inline void SortKeysAny(const std::uint32_t* keys, size_t count, std::uint32_t* out) {
+    assert(count <= HitOrder::kRankedHits && "too many keys for the network");
+    if constexpr (Live < 8) {
+        if (count > 8 * Live) {
+            SortKeysAny<Live + 1>(keys, count, out);
+            return;
+        }
+    }
+    SortKeys<Live>(keys, count, out);
+}
+
 }  // namespace network
 #endif
 
@@ -417,6 +450,13 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
     const int bucketBits = std::min(static_cast<int>(std::bit_width(count / 24)), 16);
     const int shift = spanBits > bucketBits ? spanBits - bucketBits : 0;
     const size_t buckets = static_cast<size_t>(span >> shift) + 1;
+#if WHIRLWIND_AVX2_TWIN
+    if constexpr (Wide) {
+        if (shift < 32 - network::kIndexBits && buckets <= kRoomyBuckets &&
+            SortInRoomyBuckets(serials, count, lowest, shift, buckets))
+            return;
+    }
+#endif
     counts.assign(buckets + 1, 0);
     for (size_t i = 0; i < count; ++i)
         ++counts[((serials[i] - lowest) >> shift) + 1];
@@ -459,6 +499,52 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
         start = end;
     }
 }
+
+#if WHIRLWIND_AVX2_TWIN
+bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, int shift,
+                                  size_t buckets) {
+    // One pass puts each hit's network key straight into its bucket's own room of 64 (the
+    // offset within the bucket above the hit's place in it), so no counting pass, no gathers:
+    // each bucket is then sorted where it lies. A bucket that would overflow its room (serials
+    // bunched together) gives up; the caller then takes the counting pass.
+    constexpr size_t kRoom = kRankedHits;
+    counts.assign(buckets, 0);
+    if (bucketKeys.size() < buckets * kRoom) {
+        bucketKeys.resize(buckets * kRoom);
+        bucketIds.resize(buckets * kRoom);
+    }
+    std::uint32_t* fill = counts.data();
+    std::uint32_t* keyRoom = bucketKeys.data();
+    std::uint32_t* idRoom = bucketIds.data();
+    const std::uint32_t within = (1u << shift) - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t offset = serials[i] - lowest;
+        const std::uint32_t bucket = offset >> shift;
+        const std::uint32_t place = fill[bucket];
+        if (place == kRoom)
+            return false;
+        const size_t slot = bucket * kRoom + place;
+        keyRoom[slot] = (offset & within) << network::kIndexBits | place;
+        idRoom[slot] = static_cast<std::uint32_t>(i);
+        fill[bucket] = place + 1;
+    }
+    std::uint32_t* out = order.data();
+    alignas(32) std::uint32_t sorted[kRoom];
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t size = fill[b];
+        const std::uint32_t* ids = idRoom + b * kRoom;
+        if (size == 1) {
+            *out++ = ids[0];
+        } else if (size > 1) {
+            network::SortKeysAny(keyRoom + b * kRoom, size, sorted);
+            for (size_t r = 0; r < size; ++r)
+                out[r] = ids[sorted[r]];
+            out += size;
+        }
+    }
+    return true;
+}
+#endif
 
 // The entry points last, so that every template they use is defined before them and inlined
 // into them (into the AVX2 twin compiled for AVX2).

@@ -42,11 +42,19 @@ private:
     void RankBySerial(const std::uint32_t* serials, size_t count, const std::uint32_t* ids, std::uint32_t* out);
     template <bool Wide>
     void SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest);
+#if WHIRLWIND_AVX2_TWIN
+    // SortByBuckets' pass for AVX2: buckets of fixed room sorted by the network where they lie.
+    // False when a bucket is too crowded for its room (nothing is written to the order then).
+    static constexpr size_t kRoomyBuckets = 4096;  // at most: each keeps room for 64 hits
+    __attribute__((target("avx2"))) bool SortInRoomyBuckets(const std::uint32_t* serials, size_t count,
+                                                            std::uint32_t lowest, int shift, size_t buckets);
+#endif
 
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> counts;  // per bucket, for many hits
-    std::vector<std::uint32_t> ids;     // hits by bucket
-    std::vector<std::uint64_t> keys;    // serial << 32 | index, for a crowded bucket
+    std::vector<std::uint32_t> counts;                 // per bucket, for many hits
+    std::vector<std::uint32_t> ids;                    // hits by bucket
+    std::vector<std::uint64_t> keys;                   // serial << 32 | index, for a crowded bucket
+    std::vector<std::uint32_t> bucketKeys, bucketIds;  // the roomy buckets' keys and hits, 64 a bucket
 };
 
 }  // namespace engine

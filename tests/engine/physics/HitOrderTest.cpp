@@ -1,8 +1,9 @@
 // The ordering of a query's hits by serial, on every path it takes: the sorting network (AVX2,
 // few hits less than 2^26 apart), ranks over 16-bit offsets (few hits close in serial), ranks
 // over the whole serials (few hits far apart), and buckets
-// over the top bits (many hits), including buckets crowded enough to be sorted on their own
-// and serials at the 32-bit ends.
+// over the top bits (many hits; with AVX2 each bucket sorted by the network in a room of its
+// own), including buckets crowded enough to be sorted on their own and serials at the 32-bit
+// ends.
 #include "engine/physics/HitOrder.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,22 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
         std::shuffle(serials.begin(), serials.end(), rng);
         ASSERT_EQ(Sorted(order, serials), Expected(serials)) << bunched << " bunched";
     }
+    // One bucket filled exactly to the 64 hits a bucket has room for on the AVX2 path, and
+    // one past it (that pass then gives up and the counting pass sorts them): a run of
+    // consecutive serials at the bottom, the rest spread thinly over a wide span above.
+    for (const std::uint32_t run : {63u, 64u, 65u}) {
+        std::vector<std::uint32_t> serials(run);
+        std::iota(serials.begin(), serials.end(), 5000u);
+        const std::vector<std::uint32_t> spread = Serials(rng, 200 - run, 5000 + (1u << 18), 1u << 20, true);
+        serials.insert(serials.end(), spread.begin(), spread.end());
+        std::shuffle(serials.begin(), serials.end(), rng);
+        for (const bool wide : {false, true}) {
+            engine::HitOrder::wideAllowed = wide;
+            ASSERT_EQ(Sorted(order, serials), Expected(serials))
+                << run << " in the first bucket" << (wide ? ", AVX2 allowed" : ", plain");
+        }
+    }
+    engine::HitOrder::wideAllowed = true;
     // Already in order and reversed.
     std::vector<std::uint32_t> rising(500);
     std::iota(rising.begin(), rising.end(), 7u);
