@@ -297,10 +297,11 @@ __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials
 }
 
 // Sorts keys [0, count) already built (an offset above the index, all below the padding),
-// count <= 8 * Live, and writes their indices in order to out (8 * Live values).
+// count <= 8 * Live, and writes their indices (key & indexMask) in order to out (8 * Live
+// values).
 template <int Live>
 __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
-                                                                    std::uint32_t* out) {
+                                                                    std::uint32_t indexMask, std::uint32_t* out) {
     __m256i v[Live];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -311,22 +312,23 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::u
                                _mm256_xor_si256(live, none));
     }
     Stages<Live, static_cast<int>(std::bit_ceil(static_cast<unsigned>(Live))), 2, 1>(v);
-    const __m256i indexMask = _mm256_set1_epi32((1 << kIndexBits) - 1);
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(indexMask));
     for (int r = 0; r < Live; ++r)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], indexMask));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], mask));
 }
 
 // SortKeys for as many registers as `count` (<= 64) needs, as SortAny picks them.
 template <int Live = 1>
-__attribute__((target("avx2"))) inline void SortKeysAny(const std::uint32_t* keys, size_t count, std::uint32_t* out) {
+__attribute__((target("avx2"))) inline void SortKeysAny(const std::uint32_t* keys, size_t count,
+                                                        std::uint32_t indexMask, std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many keys for the network");
     if constexpr (Live < 8) {
         if (count > 8 * Live) {
-            SortKeysAny<Live + 1>(keys, count, out);
+            SortKeysAny<Live + 1>(keys, count, indexMask, out);
             return;
         }
     }
-    SortKeys<Live>(keys, count, out);
+    SortKeys<Live>(keys, count, indexMask, out);
 }
 
 }  // namespace network
@@ -503,44 +505,41 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
 #if WHIRLWIND_AVX2_TWIN
 bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, int shift,
                                   size_t buckets) {
-    // One pass puts each hit's network key straight into its bucket's own room of 64 (the
-    // offset within the bucket above the hit's place in it), so no counting pass, no gathers:
-    // each bucket is then sorted where it lies. A bucket that would overflow its room (serials
-    // bunched together) gives up; the caller then takes the counting pass.
+    // One pass puts each hit's key straight into its bucket's own room of 64: the serial's
+    // offset within the bucket above the hit's index, so no counting pass, no gathers, and the
+    // network's sorted keys are the order itself, written where the bucket's hits go. A bucket
+    // that would overflow its room (serials bunched together) gives up; the caller then takes
+    // the counting pass.
+    const int indexBits = static_cast<int>(std::bit_width(count - 1));
+    if (shift + indexBits > 31)  // the keys stay below the padding
+        return false;
     constexpr size_t kRoom = kRankedHits;
     counts.assign(buckets, 0);
-    if (bucketKeys.size() < buckets * kRoom) {
+    if (bucketKeys.size() < buckets * kRoom)
         bucketKeys.resize(buckets * kRoom);
-        bucketIds.resize(buckets * kRoom);
-    }
-    std::uint32_t* fill = counts.data();
-    std::uint32_t* keyRoom = bucketKeys.data();
-    std::uint32_t* idRoom = bucketIds.data();
+    std::uint32_t* __restrict fill = counts.data();
+    std::uint32_t* __restrict keyRoom = bucketKeys.data();
     const std::uint32_t within = (1u << shift) - 1;
-    for (size_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t offset = serials[i] - lowest;
         const std::uint32_t bucket = offset >> shift;
         const std::uint32_t place = fill[bucket];
         if (place == kRoom)
             return false;
-        const size_t slot = bucket * kRoom + place;
-        keyRoom[slot] = (offset & within) << network::kIndexBits | place;
-        idRoom[slot] = static_cast<std::uint32_t>(i);
+        keyRoom[bucket * kRoom + place] = (offset & within) << indexBits | i;
         fill[bucket] = place + 1;
     }
+    // Each bucket's network writes whole registers: the room past its hits is the next
+    // buckets' (written over by them) or the order's own room past the count.
     std::uint32_t* out = order.data();
-    alignas(32) std::uint32_t sorted[kRoom];
+    const std::uint32_t indexMask = (1u << indexBits) - 1;
     for (size_t b = 0; b < buckets; ++b) {
         const size_t size = fill[b];
-        const std::uint32_t* ids = idRoom + b * kRoom;
-        if (size == 1) {
-            *out++ = ids[0];
-        } else if (size > 1) {
-            network::SortKeysAny(keyRoom + b * kRoom, size, sorted);
-            for (size_t r = 0; r < size; ++r)
-                out[r] = ids[sorted[r]];
-            out += size;
-        }
+        if (size == 1)
+            *out = keyRoom[b * kRoom] & indexMask;
+        else if (size > 1)
+            network::SortKeysAny(keyRoom + b * kRoom, size, indexMask, out);
+        out += size;
     }
     return true;
 }

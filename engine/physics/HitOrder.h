@@ -51,10 +51,10 @@ private:
 #endif
 
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> counts;                 // per bucket, for many hits
-    std::vector<std::uint32_t> ids;                    // hits by bucket
-    std::vector<std::uint64_t> keys;                   // serial << 32 | index, for a crowded bucket
-    std::vector<std::uint32_t> bucketKeys, bucketIds;  // the roomy buckets' keys and hits, 64 a bucket
+    std::vector<std::uint32_t> counts;      // per bucket, for many hits
+    std::vector<std::uint32_t> ids;         // hits by bucket
+    std::vector<std::uint64_t> keys;        // serial << 32 | index, for a crowded bucket
+    std::vector<std::uint32_t> bucketKeys;  // the roomy buckets' keys, 64 a bucket
 };
 
 }  // namespace engine

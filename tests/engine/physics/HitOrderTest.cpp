@@ -73,6 +73,10 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
         {"serials at the top of the 32-bit range", 40, 0xffffffffu - 5000, 5000},
         {"the whole 32-bit range", 300, 0, 0xffffffffu},
         {"many hits over a wide span", 2000, 10, 400000},
+        // With AVX2 the buckets' keys hold an offset within the bucket above the hit's index:
+        // here 22 + 9 bits, the widest they take, then 24 + 9, one too many (counted instead).
+        {"many hits, the widest keys of the bucket networks", 300, 9, (1u << 26) - 1},
+        {"many hits, keys too wide for the bucket networks", 300, 9, 3u << 26},
         {"many hits, dense span", 3000, 1, 3100},
     };
     std::mt19937 rng(5);
