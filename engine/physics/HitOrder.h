@@ -44,7 +44,8 @@ private:
     void SortByBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest, std::uint32_t highest);
 #if WHIRLWIND_AVX2_TWIN
     // SortByBuckets' pass for AVX2: buckets of fixed room sorted by the network where they lie.
-    // False when a bucket is too crowded for its room (nothing is written to the order then).
+    // False when a bucket is too crowded for its room or the keys would not fit 31 bits (nothing
+    // is written to the order then).
     static constexpr size_t kRoomyBuckets = 4096;  // at most: each keeps room for 64 hits
     __attribute__((target("avx2"))) bool SortInRoomyBuckets(const std::uint32_t* serials, size_t count,
                                                             std::uint32_t lowest, int shift, size_t buckets);
