@@ -145,13 +145,15 @@ private:
         Aabb bounds;
         OrientedBox box;
         bool hasBox = false;
-        bool exact = false;  // the box is one the lanes' exact test takes (BroadphaseBox::Exact)
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
         std::int32_t oversizeIndex = -1;
         bool live = false;
         // The pool index of its entry in each covered cell, row by row: moves and removals go
         // straight to it, without reading the slots or searching crowded ones.
         InlineIndices<4> entries;  // four: an item crossing a row and a column boundary
+
+        // Whether the lanes' exact test takes the item's box (else its entries hold open boxes).
+        bool Exact() const { return hasBox && BroadphaseBox::Exact(box); }
 
         size_t EntryOf(std::int32_t x, std::int32_t z) const {
             // (x, z) may be any cell that wraps onto one of ours: find ours.
@@ -506,7 +508,6 @@ void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, 
     item = Item{};
     item.bounds = bounds;
     item.hasBox = box != nullptr;
-    item.exact = box && BroadphaseBox::Exact(*box);
     if (box)
         item.box = *box;
     item.live = true;
@@ -523,10 +524,9 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
     // Only the bounds and the box change in a plain move: the hit records stay unless the
     // payload changed too, or whether the grid tests the box exactly.
     const bool exact = box && BroadphaseBox::Exact(*box);
-    const bool hitChanged = !(owner.payload == payload) || item.exact != exact;
+    const bool hitChanged = !(owner.payload == payload) || item.Exact() != exact;
     owner.payload = payload;
     item.hasBox = box != nullptr;
-    item.exact = exact;
     if (box)
         item.box = *box;
     if (item.oversizeIndex < 0 && bounds.IsFinite()) {
@@ -569,9 +569,10 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::
     const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
     pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
     const Payload& payload = owners[id].payload;
+    const bool exact = item.Exact();
     if (withHit)
-        meta[global] = {payload, tag, id | (item.exact ? 0u : Hit::kNoBox)};
-    if (item.exact)
+        meta[global] = {payload, tag, id | (exact ? 0u : Hit::kNoBox)};
+    if (exact)
         boxes[global].Set(item.box, tag, payload);
     else
         boxes[global].SetOpen(coarse.Center(), tag, payload);

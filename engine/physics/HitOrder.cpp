@@ -454,8 +454,7 @@ void HitOrder::SortByBuckets(const std::uint32_t* serials, size_t count, std::ui
     const size_t buckets = static_cast<size_t>(span >> shift) + 1;
 #if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
-        if (shift < 32 - network::kIndexBits && buckets <= kRoomyBuckets &&
-            SortInRoomyBuckets(serials, count, lowest, shift, buckets))
+        if (buckets <= kRoomyBuckets && SortInRoomyBuckets(serials, count, lowest, shift, buckets))
             return;
     }
 #endif
