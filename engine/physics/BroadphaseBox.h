@@ -22,29 +22,38 @@
 namespace engine {
 
 struct alignas(64) BroadphaseBox {
-    // Centre, half extents, then the x and y axes by world component: axis k's component j at
-    // 6 + j * 2 + k (the z axis is their OrientedBox::ThirdAxis, rebuilt by the test). Then the
-    // bits of the entry's tag, which a query packs beside its hits, and of what a hit on the
-    // entry hands back (its payload, up to 8 bytes), read while the line is still near: these
-    // are never computed with.
+    // Four quarters of four floats, in the order the test reads them: the centre and the first
+    // half extent; the other two half extents and the x axis's x and z components; then the
+    // bits of the entry's tag (which a query packs beside its hits), whether the box stands
+    // upright, and of what a hit on the entry hands back (its payload, up to 8 bytes, read
+    // while the line is still near); last the x axis's y component and the y axis. The z axis
+    // is their OrientedBox::ThirdAxis, rebuilt by the test. An upright box (turned about the
+    // world's up axis only, as props stand) is tested from the first three quarters alone.
     float f[16];
-    static constexpr int kTag = 12;
-    static constexpr int kPayload = 14;  // two floats: 8-byte aligned within the line
+    static constexpr int kTag = 8;
+    static constexpr int kUpright = 9;   // all bits set when upright, else zero
+    static constexpr int kPayload = 10;  // two floats: 8-byte aligned within the line
 
     // Whether the test can take this box as it is: its z axis is the ThirdAxis of the others.
     // Any other box goes in open and is tested by its owner.
     static bool Exact(const OrientedBox& box) { return box.HasThirdAxis(); }
+    // Upright: y is the world's up axis and x lies flat. The local y is then the height over
+    // the centre, and x and z take two products each; the test gives the same bits as the
+    // general one, whose other products are zeros that change no sum.
+    static bool Upright(const OrientedBox& box) {
+        return box.axes[0].y == 0 && box.axes[1].x == 0 && box.axes[1].y == 1 && box.axes[1].z == 0;
+    }
 
     template <typename Payload>
     void Set(const OrientedBox& box, std::uint32_t tag, const Payload& payload) {
-        for (int j = 0; j < 3; ++j) {
-            f[j] = box.center[j];
-            f[3 + j] = box.halfExtents[j];
-            for (int k = 0; k < 2; ++k)
-                f[6 + j * 2 + k] = box.axes[k][j];
-        }
-        f[13] = 0;
+        const float laid[16] = {box.center.x,     box.center.y,     box.center.z,     box.halfExtents.x,
+                                box.halfExtents.y, box.halfExtents.z, box.axes[0].x,    box.axes[0].z,
+                                0,                0,                0,                0,
+                                box.axes[0].y,    box.axes[1].x,    box.axes[1].y,    box.axes[1].z};
+        std::memcpy(f, laid, sizeof f);
         std::memcpy(&f[kTag], &tag, sizeof tag);
+        const std::uint32_t upright = Upright(box) ? ~0u : 0u;
+        std::memcpy(&f[kUpright], &upright, sizeof upright);
         SetPayload(payload);
     }
     // An entry without an exact box: infinite half extents, which every sphere touches (the
@@ -77,8 +86,9 @@ namespace broadphase_detail {
 // The lane-wise sphere test on the boxes boxes[index[0 .. width)] (a vector type V of float
 // lanes with its operations in Ops): bit i set when box i touches. The arithmetic is
 // OrientedBox::TouchesSphere's, lane by lane. The boxes are read four fields at a time and each
-// quarter used as it arrives, so that few registers are live at once. `halfX` and `tag` get
-// fields 3 and kTag (whether a box is open, and the tags to pack).
+// quarter used as it arrives, so that few registers are live at once; when every box of the
+// group is upright the last quarter is not read at all. `halfX` and `tag` get fields 3 and
+// kTag (whether a box is open, and the tags to pack).
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops>
@@ -87,34 +97,49 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, co
                                                   const typename Ops::V& cz, const typename Ops::V& radius2,
                                                   typename Ops::V& halfX, typename Ops::V& tag) {
     using V = typename Ops::V;
-    V quad[4], dx, dy, dz, along[3], term, half[3], axisX[2];
+    V quad[4], dx, dy, dz, along[3], term, half[3], xx, xz;
     // Centre and first half extent.
     Ops::LoadQuarter(boxes, index, 0, quad);
     Ops::Sub(dx, cx, quad[0]), Ops::Sub(dy, cy, quad[1]), Ops::Sub(dz, cz, quad[2]);
     half[0] = quad[3];
-    // Half extents 1 and 2, the x and y axes' x components.
+    // Half extents 1 and 2, the x axis's x and z components.
     Ops::LoadQuarter(boxes, index, 1, quad);
     half[1] = quad[0], half[2] = quad[1];
-    axisX[0] = quad[2], axisX[1] = quad[3];
-    Ops::Mul(along[0], dx, quad[2]), Ops::Mul(along[1], dx, quad[3]);
-    // The x and y axes' y and z components: quad = (x.y, y.y, x.z, y.z).
+    xx = quad[2], xz = quad[3];
+    // The tag and whether the box is upright.
     Ops::LoadQuarter(boxes, index, 2, quad);
-    // The z axis, OrientedBox::ThirdAxis lane by lane.
-    V axisZ[3], product;
-    Ops::Mul(axisZ[0], quad[0], quad[3]), Ops::Mul(product, quad[1], quad[2]), Ops::Sub(axisZ[0], axisZ[0], product);
-    Ops::Mul(axisZ[1], quad[2], axisX[1]), Ops::Mul(product, quad[3], axisX[0]), Ops::Sub(axisZ[1], axisZ[1], product);
-    Ops::Mul(axisZ[2], axisX[0], quad[1]), Ops::Mul(product, axisX[1], quad[0]), Ops::Sub(axisZ[2], axisZ[2], product);
-    // (dx * axis.x + dy * axis.y) + dz * axis.z, as glm::dot sums.
-    Ops::Mul(along[2], dx, axisZ[0]);
-    Ops::Mul(term, dy, quad[0]), Ops::Add(along[0], along[0], term);
-    Ops::Mul(term, dy, quad[1]), Ops::Add(along[1], along[1], term);
-    Ops::Mul(term, dy, axisZ[1]), Ops::Add(along[2], along[2], term);
-    Ops::Mul(term, dz, quad[2]), Ops::Add(along[0], along[0], term);
-    Ops::Mul(term, dz, quad[3]), Ops::Add(along[1], along[1], term);
-    Ops::Mul(term, dz, axisZ[2]), Ops::Add(along[2], along[2], term);
-    // The tag.
-    Ops::LoadQuarter(boxes, index, 3, quad);
     tag = quad[0];
+    if (Ops::AllSet(quad[1])) {
+        // x = (xx, 0, xz), y = (0, 1, 0), z = ThirdAxis = (0 - xz, 0, xx): the products with
+        // zeros add nothing, so these sums are the general ones but for the sign of a zero,
+        // which the absolute value below drops.
+        V zx, zero;
+        Ops::Broadcast(0.f, zero);
+        Ops::Sub(zx, zero, xz);
+        Ops::Mul(along[0], dx, xx), Ops::Mul(term, dz, xz), Ops::Add(along[0], along[0], term);
+        along[1] = dy;
+        Ops::Mul(along[2], dx, zx), Ops::Mul(term, dz, xx), Ops::Add(along[2], along[2], term);
+    } else {
+        // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z).
+        Ops::LoadQuarter(boxes, index, 3, quad);
+        const V& xy = quad[0];
+        const V& yx = quad[1];
+        const V& yy = quad[2];
+        const V& yz = quad[3];
+        // The z axis, OrientedBox::ThirdAxis lane by lane.
+        V axisZ[3], product;
+        Ops::Mul(axisZ[0], xy, yz), Ops::Mul(product, yy, xz), Ops::Sub(axisZ[0], axisZ[0], product);
+        Ops::Mul(axisZ[1], xz, yx), Ops::Mul(product, yz, xx), Ops::Sub(axisZ[1], axisZ[1], product);
+        Ops::Mul(axisZ[2], xx, yy), Ops::Mul(product, yx, xy), Ops::Sub(axisZ[2], axisZ[2], product);
+        // (dx * axis.x + dy * axis.y) + dz * axis.z, as glm::dot sums.
+        Ops::Mul(along[0], dx, xx), Ops::Mul(along[1], dx, yx), Ops::Mul(along[2], dx, axisZ[0]);
+        Ops::Mul(term, dy, xy), Ops::Add(along[0], along[0], term);
+        Ops::Mul(term, dy, yy), Ops::Add(along[1], along[1], term);
+        Ops::Mul(term, dy, axisZ[1]), Ops::Add(along[2], along[2], term);
+        Ops::Mul(term, dz, xz), Ops::Add(along[0], along[0], term);
+        Ops::Mul(term, dz, yz), Ops::Add(along[1], along[1], term);
+        Ops::Mul(term, dz, axisZ[2]), Ops::Add(along[2], along[2], term);
+    }
     V sum;
     for (int k = 0; k < 3; ++k) {
         // max(|along| - half, 0) with zero second: a NaN excess counts as 0, as
@@ -147,6 +172,7 @@ struct SseLanes {
         return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(halfExtent, _mm_set1_ps(INFINITY))));
     }
     static void Broadcast(float value, V& out) { out = _mm_set1_ps(value); }
+    static bool AllSet(const V& flags) { return _mm_movemask_ps(flags) == 15; }
     static size_t Count(unsigned mask) { return kPackedLanes4.count[mask]; }
     // out[i] = in[lane i of mask] for the set lanes (four values written); returns how many.
     static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
@@ -190,6 +216,7 @@ struct Avx2Lanes {
             _mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
     }
     __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
+    __attribute__((target("avx2"))) static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
     static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }
     // out[i] = in[lane i of mask] for the set lanes (eight values written); returns how many.
     __attribute__((target("avx2"))) static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
@@ -233,6 +260,7 @@ struct ScalarLanes {
     static unsigned LessEqualMask(V a, V b) { return a <= b ? 1u : 0u; }
     static unsigned OpenMask(V halfExtent) { return halfExtent == INFINITY ? 1u : 0u; }
     static void Broadcast(float value, V& out) { out = value; }
+    static bool AllSet(V flags) { return std::signbit(flags); }
     static size_t Count(unsigned mask) { return mask; }
     static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
         out[0] = in[0];

@@ -401,6 +401,25 @@ TEST(PhysicsBroadphase, BothQueryPathsFindWhatTheExactTestFindsOnFacesEdgesAndCo
     EXPECT_EQ(CheckFacesEdgesAndCorners(engine::OrientedBox::RotationAxes), 600);
 }
 
+TEST(PhysicsBroadphase, UprightBoxesAloneAndAmongTiltedOnesFindWhatTheExactTestFinds) {
+    // Boxes turned about the up axis only are tested without their y axis; among tilted boxes
+    // they share groups that take the general test. Both must agree to the bit.
+    const auto upright = [](const engine::Quat& turn) {
+        const glm::mat3 axes =
+            engine::OrientedBox::RotationAxes(glm::angleAxis(2 * std::atan2(turn.y, turn.w), engine::kUp));
+        engine::OrientedBox box;
+        box.axes = axes;
+        EXPECT_TRUE(engine::BroadphaseBox::Upright(box));
+        return axes;
+    };
+    EXPECT_EQ(CheckFacesEdgesAndCorners(upright), 600);
+    int made = 0;
+    const auto mixed = [&](const engine::Quat& turn) {
+        return made++ % 3 == 0 ? engine::OrientedBox::RotationAxes(turn) : upright(turn);
+    };
+    EXPECT_EQ(CheckFacesEdgesAndCorners(mixed), 600);
+}
+
 TEST(PhysicsBroadphase, BoxesWhoseZAxisIsNotTheCrossOfTheOthersAreLeftToTheirOwnTest) {
     // The rotation's own third column differs from the cross of the first two in the last bits
     // for most rotations: the grid hands those boxes back unsettled, and the answers stay exact.
