@@ -253,6 +253,11 @@ private:
     template <bool Wide>
     WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                                                      std::vector<std::uint32_t>& tags) const;
+    // The plain path on its own, so that QuerySphere itself stays a test and a jump (no frame).
+    [[gnu::noinline]] SphereHits QuerySpherePlain(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
+                                                  std::vector<std::uint32_t>& tags) const {
+        return QuerySphereWith<false>(centre, radius, refs, tags);
+    }
 #if WHIRLWIND_AVX2_TWIN
     __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius,
                                                                std::vector<std::uint32_t>& refs,
@@ -434,7 +439,7 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 c
     if (broadphase_detail::WideAvailable())
         return QuerySphereAvx2(centre, radius, refs, tags);
 #endif
-    return QuerySphereWith<false>(centre, radius, refs, tags);
+    return QuerySpherePlain(centre, radius, refs, tags);
 }
 
 template <typename Payload>

@@ -552,6 +552,10 @@ std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size
     if (cpu && wideAllowed)
         return SortAvx2(serials, count);
 #endif
+    return SortPlain(serials, count);
+}
+
+std::span<const std::uint32_t> HitOrder::SortPlain(const std::uint32_t* serials, size_t count) {
     return SortWith<false>(serials, count);
 }
 

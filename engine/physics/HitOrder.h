@@ -30,6 +30,8 @@ public:
 private:
     template <bool Wide>
     std::span<const std::uint32_t> SortWith(const std::uint32_t* serials, size_t count);
+    // The plain path on its own, so that Sort itself stays a test and a jump (no frame).
+    [[gnu::noinline]] std::span<const std::uint32_t> SortPlain(const std::uint32_t* serials, size_t count);
 #if WHIRLWIND_AVX2_TWIN
     __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count);
 #endif

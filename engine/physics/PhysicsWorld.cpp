@@ -103,7 +103,7 @@ void PhysicsWorld::MarkMoved(Collider& collider) {
     movedIds.push_back(collider.proxyId);
 }
 
-void PhysicsWorld::Refresh() {
+void PhysicsWorld::ApplyMoves() {
     // An id may be listed twice if it was freed and reused; the flag keeps the work single.
     for (const int id : movedIds) {
         Proxy& proxy = proxies[static_cast<size_t>(id)];

@@ -49,13 +49,17 @@ public:
     template <typename Visit>
     void QueryBounds(const Aabb& region, Visit&& visit);
 
-    // Applies pending moves now (queries do it themselves).
-    void Refresh();
+    // Applies pending moves now (queries do it themselves). Inline: most queries find none.
+    void Refresh() {
+        if (!movedIds.empty() || broadphase.Scattered())
+            ApplyMoves();
+    }
 
     int ColliderCount() const { return broadphase.Count(); }
     int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
+    void ApplyMoves();
     struct Proxy {
         Collider* collider = nullptr;
         bool moved = false;
