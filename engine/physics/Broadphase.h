@@ -337,6 +337,11 @@ template <bool Wide>
 size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
                                    std::vector<std::uint32_t>& into, size_t found) const {
     const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
+    // Room for every lane of the pool (a query meets each at most once), one block's overrun of
+    // the packed stores and the exact pass's spare lanes: checked once, not per cell.
+    if (into.size() < found + pool.size() * kLanes + 2 * kLanes)
+        into.resize(2 * (found + pool.size() * kLanes + 2 * kLanes));
+    std::uint32_t* out = into.data();
     const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
     constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
 #if WHIRLWIND_AVX2_TWIN
@@ -353,10 +358,6 @@ size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float hi
                 continue;
             const std::int64_t columnShift = kStep * (x - qx0);
             window.SetX(Clamp16(spanX.from - columnShift), Clamp16(spanX.to - columnShift), x == qx0 ? INT16_MIN : 0);
-            // Room for every lane of the slot plus one block's overrun of the packed stores.
-            if (into.size() < found + slot.blocks.size() * kLanes + kLanes)
-                into.resize(2 * (found + slot.blocks.size() * kLanes + kLanes));
-            std::uint32_t* out = into.data();
             const BroadphaseLanes* blockLanes = pool.data();
             const std::uint32_t* blocks = slot.blocks.data();
             const size_t blockCount = slot.blocks.size();
