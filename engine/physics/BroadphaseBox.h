@@ -46,11 +46,14 @@ struct alignas(64) BroadphaseBox {
 
     template <typename Payload>
     void Set(const OrientedBox& box, std::uint32_t tag, const Payload& payload) {
-        const float laid[16] = {box.center.x,     box.center.y,     box.center.z,     box.halfExtents.x,
-                                box.halfExtents.y, box.halfExtents.z, box.axes[0].x,    box.axes[0].z,
-                                0,                0,                0,                0,
-                                box.axes[0].y,    box.axes[1].x,    box.axes[1].y,    box.axes[1].z};
-        std::memcpy(f, laid, sizeof f);
+        const Vec3 x = box.axes[0], y = box.axes[1];
+        const float quarters[4][4] = {
+            {box.center.x, box.center.y, box.center.z, box.halfExtents.x},
+            {box.halfExtents.y, box.halfExtents.z, x.x, x.z},
+            {0, 0, 0, 0},  // bits, set below
+            {x.y, y.x, y.y, y.z},
+        };
+        std::memcpy(f, quarters, sizeof f);
         std::memcpy(&f[kTag], &tag, sizeof tag);
         const std::uint32_t upright = Upright(box) ? ~0u : 0u;
         std::memcpy(&f[kUpright], &upright, sizeof upright);

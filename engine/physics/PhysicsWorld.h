@@ -59,11 +59,13 @@ public:
     int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
-    void ApplyMoves();
     struct Proxy {
         Collider* collider = nullptr;
         bool moved = false;
     };
+
+    // Refresh's work: re-index the moved colliders, lay the grid out again when scattered.
+    void ApplyMoves();
 
     std::vector<Proxy> proxies;      // by proxy id
     std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
