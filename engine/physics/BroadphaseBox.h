@@ -123,7 +123,11 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, co
         along[1] = dy;
         Ops::Mul(along[2], dx, zx), Ops::Mul(term, dz, xx), Ops::Add(along[2], along[2], term);
     } else {
-        // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z).
+        // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z). The boxes'
+        // addresses are worked out again here: kept from the loads above, they would be spilled
+        // and reloaded on every group, upright or not (the barrier keeps the compiler from
+        // keeping them).
+        asm volatile("" ::: "memory");
         Ops::LoadQuarter(boxes, index, 3, quad);
         const V& xy = quad[0];
         const V& yx = quad[1];
