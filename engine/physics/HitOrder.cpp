@@ -368,7 +368,10 @@ WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const st
     }
 #if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
-        if (count <= kRankedHits && network::SortAny(serials, count, nullptr, nullptr, out))
+        // Serials known to fit the keys need no search for the smallest: they are offsets from 0.
+        const std::uint32_t zero = 0;
+        const std::uint32_t* lowest = serialBound <= network::kSpan ? &zero : nullptr;
+        if (count <= kRankedHits && network::SortAny(serials, count, lowest, nullptr, out))
             return {out, count};
     }
 #endif

@@ -22,6 +22,9 @@ public:
     // The indices 0 .. count-1 of the serials from the smallest serial to the largest. Serials
     // must be unique (each collider is hit once). The result lives until the next call.
     std::span<const std::uint32_t> Sort(const std::uint32_t* serials, size_t count);
+    // What the caller knows of the serials it will sort: all below `bound`. Small bounds let
+    // the sorting network take the serials as its keys without looking for the smallest.
+    void SerialsBelow(std::uint32_t bound) { serialBound = bound; }
 
     // Where the CPU has AVX2 (x86-64, checked at run time), Sort takes a twin compiled for it,
     // with the same results; tests turn this off to check the plain path on the same machine.
@@ -54,10 +57,11 @@ private:
 #endif
 
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> counts;      // per bucket, for many hits
-    std::vector<std::uint32_t> ids;         // hits by bucket
-    std::vector<std::uint64_t> keys;        // serial << 32 | index, for a crowded bucket
-    std::vector<std::uint32_t> bucketKeys;  // the roomy buckets' keys, 64 a bucket
+    std::vector<std::uint32_t> counts;       // per bucket, for many hits
+    std::vector<std::uint32_t> ids;          // hits by bucket
+    std::vector<std::uint64_t> keys;         // serial << 32 | index, for a crowded bucket
+    std::vector<std::uint32_t> bucketKeys;   // the roomy buckets' keys, 64 a bucket
+    std::uint32_t serialBound = UINT32_MAX;  // SerialsBelow
 };
 
 }  // namespace engine

@@ -95,6 +95,36 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
     engine::HitOrder::wideAllowed = true;
 }
 
+TEST(PhysicsHitOrder, SerialsKnownToLieBelowABoundSortTheSame) {
+    // A bound that fits the network's keys lets it skip the search for the smallest serial;
+    // wider bounds must leave it searching (else serials past 2^26 would wrap in the keys).
+    struct Case {
+        std::uint32_t bound;   // every serial lies below it
+        std::uint32_t lowest;  // the serials drawn: lowest .. bound - 1
+    };
+    const std::uint32_t keySpan = (1u << 26) - 1;
+    const Case cases[] = {
+        {1000, 1},                             // a world of a thousand colliders
+        {keySpan, keySpan - 500},              // the widest bound the keys take, serials at its top
+        {(1u << 26) + 500, (1u << 26) - 500},  // serials across 2^26, where keys from 0 would wrap
+        {3u << 26, 1000},
+    };
+    std::mt19937 rng(11);
+    engine::HitOrder order;
+    for (const Case& c : cases) {
+        order.SerialsBelow(c.bound);
+        for (const size_t count : {size_t{2}, size_t{9}, size_t{40}, engine::HitOrder::kRankedHits}) {
+            const std::vector<std::uint32_t> serials = Serials(rng, count, c.lowest, c.bound - 1 - c.lowest, true);
+            for (const bool wide : {false, true}) {
+                engine::HitOrder::wideAllowed = wide;
+                ASSERT_EQ(Sorted(order, serials), Expected(serials))
+                    << count << " hits below " << c.bound << (wide ? ", AVX2 allowed" : ", plain");
+            }
+        }
+    }
+    engine::HitOrder::wideAllowed = true;
+}
+
 TEST(PhysicsHitOrder, EveryRankedCountOnBothPaths) {
     // Each count up to the ranked limit: the rank loops are unrolled per block of 8 (plain) or
     // 16 (AVX2) keys, so every padding length is a path of its own.
