@@ -127,7 +127,9 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, co
         // addresses are worked out again here: kept from the loads above, they would be spilled
         // and reloaded on every group, upright or not (the barrier keeps the compiler from
         // keeping them).
+#if defined(__GNUC__) || defined(__clang__)
         asm volatile("" ::: "memory");
+#endif
         Ops::LoadQuarter(boxes, index, 3, quad);
         const V& xy = quad[0];
         const V& yx = quad[1];

@@ -357,7 +357,8 @@ WHIRLWIND_TWIN_INLINE void RankKeys(const Key* key, size_t count, std::uint32_t*
 }  // namespace
 
 template <bool Wide>
-WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials, size_t count) {
+WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const std::uint32_t* serials, size_t count,
+                                                                        std::uint32_t bound) {
     // Room past the count for the network's whole-register stores (only grows, never cleared).
     if (order.size() < count + kRankedHits)
         order.resize(2 * count + kRankedHits);
@@ -370,7 +371,7 @@ WHIRLWIND_TWIN_INLINE std::span<const std::uint32_t> HitOrder::SortWith(const st
     if constexpr (Wide) {
         // Serials known to fit the keys need no search for the smallest: they are offsets from 0.
         const std::uint32_t zero = 0;
-        const std::uint32_t* lowest = serialBound <= network::kSpan ? &zero : nullptr;
+        const std::uint32_t* lowest = bound <= network::kSpan ? &zero : nullptr;
         if (count <= kRankedHits && network::SortAny(serials, count, lowest, nullptr, out))
             return {out, count};
     }
@@ -549,22 +550,22 @@ bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, st
 
 // The entry points last, so that every template they use is defined before them and inlined
 // into them (into the AVX2 twin compiled for AVX2).
-std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count) {
+std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
 #if WHIRLWIND_AVX2_TWIN
     static const bool cpu = __builtin_cpu_supports("avx2");
     if (cpu && wideAllowed)
-        return SortAvx2(serials, count);
+        return SortAvx2(serials, count, bound);
 #endif
     return SortPlain(serials, count);
 }
 
 std::span<const std::uint32_t> HitOrder::SortPlain(const std::uint32_t* serials, size_t count) {
-    return SortWith<false>(serials, count);
+    return SortWith<false>(serials, count, UINT32_MAX);  // the plain path has no use for a bound
 }
 
 #if WHIRLWIND_AVX2_TWIN
-std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, size_t count) {
-    return SortWith<true>(serials, count);
+std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
+    return SortWith<true>(serials, count, bound);
 }
 #endif
 

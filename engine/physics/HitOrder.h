@@ -20,11 +20,10 @@ public:
     static constexpr size_t kRankedHits = 64;
 
     // The indices 0 .. count-1 of the serials from the smallest serial to the largest. Serials
-    // must be unique (each collider is hit once). The result lives until the next call.
-    std::span<const std::uint32_t> Sort(const std::uint32_t* serials, size_t count);
-    // What the caller knows of the serials it will sort: all below `bound`. Small bounds let
-    // the sorting network take the serials as its keys without looking for the smallest.
-    void SerialsBelow(std::uint32_t bound) { serialBound = bound; }
+    // must be unique (each collider is hit once) and below `bound`, which a caller that knows
+    // one passes: small bounds let the sorting network take the serials as its keys without
+    // looking for the smallest. The result lives until the next call.
+    std::span<const std::uint32_t> Sort(const std::uint32_t* serials, size_t count, std::uint32_t bound = UINT32_MAX);
 
     // Where the CPU has AVX2 (x86-64, checked at run time), Sort takes a twin compiled for it,
     // with the same results; tests turn this off to check the plain path on the same machine.
@@ -32,11 +31,12 @@ public:
 
 private:
     template <bool Wide>
-    std::span<const std::uint32_t> SortWith(const std::uint32_t* serials, size_t count);
+    std::span<const std::uint32_t> SortWith(const std::uint32_t* serials, size_t count, std::uint32_t bound);
     // The plain path on its own, so that Sort itself stays a test and a jump (no frame).
     [[gnu::noinline]] std::span<const std::uint32_t> SortPlain(const std::uint32_t* serials, size_t count);
 #if WHIRLWIND_AVX2_TWIN
-    __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count);
+    __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count,
+                                                                            std::uint32_t bound);
 #endif
     // Rank hits [0, count) (with ids: hit k is serials[ids[k]]) and write the hits in order to
     // out: over 16-bit offsets from `lowest` (all within 2^16 above it), or over the serials.
@@ -57,11 +57,10 @@ private:
 #endif
 
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> counts;       // per bucket, for many hits
-    std::vector<std::uint32_t> ids;          // hits by bucket
-    std::vector<std::uint64_t> keys;         // serial << 32 | index, for a crowded bucket
-    std::vector<std::uint32_t> bucketKeys;   // the roomy buckets' keys, 64 a bucket
-    std::uint32_t serialBound = UINT32_MAX;  // SerialsBelow
+    std::vector<std::uint32_t> counts;      // per bucket, for many hits
+    std::vector<std::uint32_t> ids;         // hits by bucket
+    std::vector<std::uint64_t> keys;        // serial << 32 | index, for a crowded bucket
+    std::vector<std::uint32_t> bucketKeys;  // the roomy buckets' keys, 64 a bucket
 };
 
 }  // namespace engine

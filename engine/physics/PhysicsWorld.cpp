@@ -132,8 +132,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     // The grid's hits are put in order by their serials (a hit's serial is its tag, which the
     // grid packs beside its references), and the capsules among them, not yet settled, are
     // tested while the colliders are copied out.
-    hitOrder.SerialsBelow(nextSerial);
-    const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count).data();
+    const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count, nextSerial).data();
     // Straight into the caller's vector when every layer counts. It is resized, not cleared
     // first: only what grows past its last size is filled before being written.
     std::vector<Collider*>& out = mask.IsEverything() ? results : sortedHits;

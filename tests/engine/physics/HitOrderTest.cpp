@@ -26,8 +26,9 @@ std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& serials) {
 }
 
 // What the order says, as a vector.
-std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::uint32_t* serials, size_t count) {
-    const std::span<const std::uint32_t> sorted = order.Sort(serials, count);
+std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::uint32_t* serials, size_t count,
+                                  std::uint32_t bound = UINT32_MAX) {
+    const std::span<const std::uint32_t> sorted = order.Sort(serials, count, bound);
     return {sorted.begin(), sorted.end()};
 }
 std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::vector<std::uint32_t>& serials) {
@@ -112,12 +113,11 @@ TEST(PhysicsHitOrder, SerialsKnownToLieBelowABoundSortTheSame) {
     std::mt19937 rng(11);
     engine::HitOrder order;
     for (const Case& c : cases) {
-        order.SerialsBelow(c.bound);
         for (const size_t count : {size_t{2}, size_t{9}, size_t{40}, engine::HitOrder::kRankedHits}) {
             const std::vector<std::uint32_t> serials = Serials(rng, count, c.lowest, c.bound - 1 - c.lowest, true);
             for (const bool wide : {false, true}) {
                 engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(Sorted(order, serials), Expected(serials))
+                ASSERT_EQ(Sorted(order, serials.data(), serials.size(), c.bound), Expected(serials))
                     << count << " hits below " << c.bound << (wide ? ", AVX2 allowed" : ", plain");
             }
         }
