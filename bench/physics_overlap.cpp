@@ -83,7 +83,10 @@ public:
                                                 reinterpret_cast<void*>(static_cast<std::intptr_t>(i)), 1, -1,
                                                 nullptr));
         }
-        tree->optimize();
+        // The tree stays as its inserts built it. Bullet's optimize() (a rebuild from the top)
+        // made its queries on these flat, scattered boxes a quarter slower, and moving boxes
+        // (the moving variant, and Resync after it) rebuild it by inserts anyway: with it, the
+        // still runs compared against a different tree depending on what ran before them.
         for (int i = 0; i < 1000 * kQueriesPerFrame; ++i)
             queries.push_back(
                 {{Uniform(-kHalfArea, kHalfArea), Uniform(0, 3), Uniform(-kHalfArea, kHalfArea)}, Uniform(3, 15)});
