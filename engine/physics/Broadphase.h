@@ -1,46 +1,38 @@
-// A uniform grid over the ground plane (x, z) that answers "which items overlap this region"
-// or "touch this sphere" in time proportional to what is near the region. Huge items go to a
-// short side list instead of filling hundreds of cells.
+// A loose grid over the ground plane (x, z) that answers "which items overlap this region" or
+// "touch this sphere" in time proportional to what is near the region.
 //
-// The grid wraps: cell (x, z) lives in slot (x mod 128, z mod 128), so it needs no world
+// Each item is stored once, in the cell of its bounds' lower corner, on the first of a few
+// levels whose cells are at least as wide as the item (each level's cells four times as wide
+// as the last one's); wider items go to a short side list. A query looks at the cells whose
+// items could reach it: its own square, widened down and left by the widest item of the level.
+// Every item is met once, so no visited marks or once-only rules are needed.
+//
+// Each level wraps: cell (x, z) lives in slot (x mod 128, z mod 128), so it needs no world
 // bounds and never rebuilds. Items far apart that share a slot are told apart by their exact
-// shapes (a world wider than the grid only costs candidates). An item spanning several cells
-// is stored in each and reported from one of them only (the first cell of its overlap with the
-// query), so no visited-marks are needed.
-//
-// Entries live in blocks of sixteen drawn from one pool, a slot listing its blocks. A block is
-// two cache lines of 16-bit bounds over x and z (BroadphaseLanes); beside the pool, per entry,
-// what a hit hands back (BroadphaseHit, 16 bytes) and its exact box with its tag
-// (BroadphaseBox, one cache line). A sphere query runs in two passes without branching on the
-// data: it scans the bounds of its cells and packs the indices of the entries it meets, then
-// tests those entries' exact boxes several at a time and packs the hits' indices and tags.
+// shapes (a world wider than the grid only costs tests). A row of slots keeps its entries in
+// one run of a pool, slot after slot, so the cells of a query's row are one run too: a query
+// tests every entry of the run against the sphere, several at a time (BroadphaseBox), one
+// load per field, and packs the hits' positions and tags. The pool keeps each field of the
+// entries' exact boxes in a column of its own; beside it, what a hit hands back.
 #pragma once
 
 #include "engine/physics/Aabb.h"
 #include "engine/physics/BroadphaseBox.h"
-#include "engine/physics/BroadphaseLanes.h"
-#include "engine/physics/InlineIndices.h"
 #include "engine/physics/OrientedBox.h"
-#include "engine/physics/PackedLanes.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
 // What a sphere query hands back per item: the owner's payload and tag, and the item's id with
-// kNoBox set when the item has no exact box and the caller must decide. The grid keeps one
-// beside each entry, so a hit is a copy of memory the query has just read.
+// kNoBox set when the item has no exact box and the caller must decide.
 template <typename Payload>
 struct BroadphaseHit {
     static constexpr std::uint32_t kNoBox = 1u << 31;
@@ -54,26 +46,32 @@ struct BroadphaseHit {
     bool Exact() const { return (word & kNoBox) == 0; }
 };
 
+namespace broadphase_detail {
+
+#if WHIRLWIND_AVX2_TWIN
+// Whether queries may take the AVX2 path: the CPU has it, and tests have not turned it off
+// (they run both paths against each other).
+inline bool wideAllowed = true;
+inline bool WideAvailable() {
+    static const bool cpu = __builtin_cpu_supports("avx2");
+    return cpu && wideAllowed;
+}
+#endif
+
+}  // namespace broadphase_detail
+
 template <typename Payload>
 class Broadphase {
 public:
-    static constexpr int kGridSlots = 128;  // per side, a power of two
-    static constexpr int kLanes = BroadphaseLanes::kLanes;
-    static constexpr size_t kSlotInlineBlocks = 7;  // block numbers a slot keeps itself (then all on the heap)
+    static constexpr int kGridSlots = 128;  // per side of each level, a power of two
+    static constexpr int kMaxLevels = 8;
     using Hit = BroadphaseHit<Payload>;
     static constexpr int kMaxId = static_cast<int>(Hit::kIdMask);
 
-    // cellSize: world units, > 0. Items spanning more than oversizeCells cells along x or z
-    // go to the side list ([Limit: 1 .. kGridSlots / 4]).
-    explicit Broadphase(float cellSize = 4.f, int oversizeCells = 16)
-        : cellSize(cellSize),
-          inverseCellSize(1.f / cellSize),
-          stepsPerUnit(static_cast<double>(BroadphaseLanes::kSteps) / cellSize),
-          oversizeCells(oversizeCells),
-          slots(static_cast<size_t>(kGridSlots) * kGridSlots) {
-        assert(cellSize > 0 && "cell size must be positive");
-        assert(oversizeCells >= 1 && oversizeCells <= kGridSlots / 4 && "oversize limit out of range");
-    }
+    // cellSize: world units, > 0, the first level's cell edge. Items wider (along x or z) than
+    // oversizeCells such cells go to the side list ([Limit: 1 .. 4^(kMaxLevels - 1)]); the
+    // levels go up by fours until their cells are that wide.
+    explicit Broadphase(float cellSize = 6.f, int oversizeCells = 64);
 
     // 0 <= id <= kMaxId, not yet inserted; `tag` and `payload` are the owner's, handed back
     // with each hit. With `box`, sphere queries test that exact box instead of the bounds.
@@ -91,7 +89,7 @@ public:
     void Query(const Aabb& region, Visit&& visit) const;
     // Puts in refs[0, count) a reference to every item that touches the sphere, each once, in
     // no particular order (HitOf tells what a reference hands back): items with a box tested
-    // exactly, the others when their bounds near the sphere (hit.Exact() false: the caller
+    // exactly, the others when their cells are near the sphere (hit.Exact() false: the caller
     // decides; `unsettled` says how many there are). tags[i] is the tag of hit i, packed so
     // that the caller can sort by it without reading the hits. Both vectors only grow (their
     // size is room, not the count), so a caller that keeps them pays no clearing.
@@ -101,42 +99,58 @@ public:
     };
     SphereHits QuerySphere(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                            std::vector<std::uint32_t>& tags) const;
-    // Only the payload of HitOf(ref), read from the exact box's line, which the query has just
-    // read: no other cache line per hit.
+    // Only the payload of HitOf(ref): one load per hit.
     Payload PayloadOfHit(std::uint32_t ref) const {
         if ((ref & kItemRef) == 0)
-            return boxes[ref].template PayloadOf<Payload>();
+            return entryPayloads[ref];
         return owners[static_cast<size_t>(ref & ~kItemRef)].payload;
     }
     // What a reference from QuerySphere hands back; valid until the grid next changes.
     Hit HitOf(std::uint32_t ref) const {
-        if ((ref & kItemRef) == 0)
-            return meta[ref];
-        const auto id = static_cast<size_t>(ref & ~kItemRef);
-        return {owners[id].payload, owners[id].tag, (ref & ~kItemRef) | (items[id].hasBox ? 0u : Hit::kNoBox)};
+        const auto id = (ref & kItemRef) == 0 ? static_cast<std::uint32_t>(entryIds[ref]) : ref & ~kItemRef;
+        const Item& item = items[id];
+        const bool exact = item.level >= 0 ? item.Exact() : item.hasBox;
+        return {owners[id].payload, owners[id].tag, id | (exact ? 0u : Hit::kNoBox)};
     }
 
-    // Lays the blocks out again slot by slot, row by row, so that a query's cells read memory in
-    // a few runs instead of one scattered line per block (blocks are taken in the order items
-    // arrive, which is nowhere near the order of place). Worth it once many blocks were taken
-    // since the last time: after a bulk insert, and now and then while things cross cells.
+    // Lays the rows out again one after another with a little room each, giving back the runs
+    // that rows left behind when they outgrew them. Worth it once those are a good part of the
+    // pool: after a bulk insert, and now and then while things cross cells.
     void Compact();
-    bool Scattered() const { return takenBlocks >= kCompactAfter && takenBlocks * 4 >= pool.size(); }
+    bool Scattered() const { return abandoned >= kCompactAfter && abandoned * 4 >= taken; }
 
-    float CellSize() const { return cellSize; }
+    float CellSize() const { return levels[0].cellSize; }
     int OversizeCount() const { return static_cast<int>(oversize.size()); }
     int Count() const { return liveCount; }
 
 private:
-    // A reference is a pool index (block * 16 + lane), or an item's id with this bit for the
-    // items a query tests one by one (the side list, or every item of a very wide query).
+    // A reference is a pool position, or an item's id with this bit for the items a query
+    // tests one by one (the side list).
     static constexpr std::uint32_t kItemRef = 1u << 31;
+    static constexpr int kColumns = BroadphaseColumns::kColumns;
+    // Lanes a query's last group may read past the end of the pool's used part.
+    static constexpr std::uint32_t kSpare = 8;
+    static constexpr std::uint32_t kCompactAfter = 512;  // abandoned lanes before Compact is worth it
 
-    struct alignas(64) Slot {
-        InlineIndices<kSlotInlineBlocks> blocks;  // pool indices; entry i: block i / 16, lane i % 16
-        int count = 0;                            // entries, packed from lane 0 of the first block
+    // One row of a level's slots: slot x holds the entries at base + [start[x], start[x + 1]);
+    // the row owns base + [0, capacity).
+    struct Row {
+        std::uint32_t base = 0;
+        std::uint32_t capacity = 0;
+        std::array<std::uint32_t, kGridSlots + 1> start{};
+        std::uint32_t Count() const { return start[kGridSlots]; }
     };
-    static_assert(sizeof(Slot) == 64, "a slot and its first blocks are one cache line");
+    struct Level {
+        float cellSize = 1;
+        float inverseCellSize = 1;
+        // The widest item this level has held (widened against rounding): how far below a
+        // query's square an item's lower corner may lie.
+        float widest = 0;
+        int count = 0;
+        int open = 0;    // entries without an exact box
+        int tilted = 0;  // entries whose box is not upright
+        std::vector<Row> rows;
+    };
     struct Owner {
         Payload payload{};
         std::uint32_t tag = 0;
@@ -145,28 +159,28 @@ private:
         Aabb bounds;
         OrientedBox box;
         bool hasBox = false;
-        std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells covered; empty for side-list items
-        std::int32_t oversizeIndex = -1;
         bool live = false;
-        // The pool index of its entry in each covered cell, row by row: moves and removals go
-        // straight to it, without reading the slots or searching crowded ones.
-        InlineIndices<4> entries;  // four: an item crossing a row and a column boundary
+        std::int32_t level = -1;    // -1: on the side list
+        std::int32_t x = 0, z = 0;  // its cell on its level
+        std::uint32_t entry = 0;    // its pool position
+        std::int32_t oversizeIndex = -1;
+        bool open = false, tilted = false;  // what its entry holds, as its level counts it
 
-        // Whether the lanes' exact test takes the item's box (else its entries hold open boxes).
+        // Whether the lanes' exact test takes the item's box (else its entry holds an open box).
         bool Exact() const { return hasBox && BroadphaseBox::Exact(box); }
-
-        size_t EntryOf(std::int32_t x, std::int32_t z) const {
-            // (x, z) may be any cell that wraps onto one of ours: find ours.
-            const std::int32_t column = (x - x0) & (kGridSlots - 1);
-            const std::int32_t row = (z - z0) & (kGridSlots - 1);
-            return static_cast<size_t>(row * (x1 - x0 + 1) + column);
-        }
+    };
+    // Where an item goes: its level (-1: the side list) and cell there.
+    struct Home {
+        std::int32_t level = -1;
+        std::int32_t x = 0, z = 0;
+        float width = 0;  // widened
+        bool operator==(const Home& other) const { return level == other.level && x == other.x && z == other.z; }
     };
 
-    // Widening that keeps every coarse test a superset of the exact one, whatever their
-    // rounding: items' bounds grow by 2^-16 of their farthest coordinate, a sphere's reach by
-    // 2^-16 of its radius and of its centre's farthest coordinate, and the lanes' steps round
-    // outwards, with one step more on the query's side.
+    // Widening that keeps every test a superset of the exact one, whatever their rounding:
+    // items' bounds grow by 2^-16 of their farthest coordinate, their widths by 2^-16 of
+    // themselves, a sphere's reach by 2^-16 of its radius and of its centre's farthest
+    // coordinate.
     static constexpr float kSlack = 1.f / 65536;
     static Aabb Coarse(const Aabb& b) {
         const Vec3 far = glm::max(glm::abs(b.min), glm::abs(b.max));
@@ -176,77 +190,64 @@ private:
         const float far = std::max(std::abs(centre.x), std::max(std::abs(centre.y), std::abs(centre.z)));
         return radius * (1 + kSlack) + far * kSlack;
     }
-    static std::int16_t Clamp16(double steps) {
-        return static_cast<std::int16_t>(steps < -32768.0 ? -32768.0 : (steps > 32767.0 ? 32767.0 : steps));
-    }
-    static int Clamp16(std::int64_t steps) {
-        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(steps, -32768), 32767));
-    }
-    // A coordinate in the frame of cell `cell` (along the same axis), in lane steps.
-    double Steps(float coordinate, std::int32_t cell) const {
-        return (static_cast<double>(coordinate) - static_cast<double>(cell) * cellSize) * stepsPerUnit;
-    }
-    // The query's span over one axis in the frame of its first cell `cell`, rounded outwards and
-    // one step wider each way; the next cell's frame is kSteps further (clamped to 16 bits).
-    struct Span {
-        std::int64_t from, to;
-    };
-    Span SpanOf(float low, float high, std::int32_t cell) const {
-        // Far beyond the 16-bit range the exact value no longer matters, only that it stays far.
-        const double from = std::min(std::max(Steps(low, cell), -1e12), 1e12);
-        const double to = std::min(std::max(Steps(high, cell), -1e12), 1e12);
-        const auto fromWhole = static_cast<std::int64_t>(from), toWhole = static_cast<std::int64_t>(to);
-        return {fromWhole - (from < static_cast<double>(fromWhole) ? 1 : 0) - 1,
-                toWhole + (to > static_cast<double>(toWhole) ? 1 : 0) + 1};
-    }
-
-    std::int32_t CellOf(float coordinate) const {
+    static std::int32_t CellOf(float coordinate, const Level& level) {
         // Clamped so that far-away (but finite) coordinates cannot overflow the cell index;
         // floor by hand, as std::floor is a long sequence without SSE4.1.
-        const float cell = std::min(std::max(coordinate * inverseCellSize, -1e9f), 1e9f);
+        const float cell = std::min(std::max(coordinate * level.inverseCellSize, -1e9f), 1e9f);
         const auto truncated = static_cast<std::int32_t>(cell);
         return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
     }
-    struct Cells {
-        std::int32_t x0, x1, z0, z1;
-    };
-    Cells CellsOf(float lowX, float highX, float lowZ, float highZ) const {
-        return {CellOf(lowX), CellOf(highX), CellOf(lowZ), CellOf(highZ)};
+    static std::uint32_t SlotOf(std::int32_t cell) { return static_cast<std::uint32_t>(cell) & (kGridSlots - 1); }
+    Home HomeOf(const Aabb& bounds) const;
+
+    float* Column(int column) { return columns.data() + static_cast<size_t>(column) * stride; }
+    // A stride of at least `lanes` whose columns never lie a multiple of 4 KB apart (16 lanes
+    // past a multiple of 32): the fields a query loads together would share cache sets.
+    static std::uint32_t StaggeredStride(size_t lanes) {
+        return static_cast<std::uint32_t>((lanes + 31) / 32 * 32 + 16);
     }
-    Slot& SlotAt(std::int32_t x, std::int32_t z) {
-        return slots[static_cast<size_t>((z & (kGridSlots - 1)) * kGridSlots + (x & (kGridSlots - 1)))];
+    // Points `view` at the columns where they now are.
+    void Repoint() {
+        for (int c = 0; c < kColumns; ++c)
+            view.column[c] = Column(c);
     }
-    const Slot& SlotAt(std::int32_t x, std::int32_t z) const {
-        return slots[static_cast<size_t>((z & (kGridSlots - 1)) * kGridSlots + (x & (kGridSlots - 1)))];
-    }
-    bool TooWide(const Cells& cells) const {
-        // A region this wide would meet the same slot twice: every item is tested instead.
-        const std::int64_t limit = kGridSlots - oversizeCells;
-        return std::int64_t{cells.x1} - cells.x0 >= limit || std::int64_t{cells.z1} - cells.z0 >= limit;
-    }
-    // Pool index of entry `entry` of a slot: block * 16 + lane.
-    static std::uint32_t Global(const Slot& slot, std::int32_t entry) {
-        return slot.blocks[static_cast<size_t>(entry / kLanes)] * kLanes + static_cast<std::uint32_t>(entry % kLanes);
-    }
-    // withHit false: the hit record is as it was (a move that kept the payload and the box).
-    void WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item, std::uint32_t tag,
-                    std::uint32_t id, bool withHit = true);
+    // A run of `lanes` pool positions of its own for a row: at the end, the pool growing as needed.
+    std::uint32_t Take(std::uint32_t lanes);
+    void WriteEntry(std::uint32_t entry, int id);
+    void MoveEntry(std::uint32_t from, std::uint32_t to);
     void Place(int id);
     void Unplace(int id);
-    // Appends to out[found, ...) the pool index of every entry whose lanes meet [low, high] over
-    // x and z (covering `cells`) in its home cell, growing `out` as needed and leaving room for
-    // a block's lanes past the end; returns the new end. Wide: the caller runs with AVX2
-    // (eight lanes packed with each store).
-    template <bool Wide>
-    WHIRLWIND_TWIN_INLINE size_t Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
-                                        std::vector<std::uint32_t>& out, size_t found) const;
-    // Tests the candidates refs[first, found) exactly, Lanes::kWidth at a time, and packs those
-    // that touch the sphere to refs[first, ...) and their tags to tags[first, ...); returns how
-    // many, and counts in `unsettled` those without an exact box. Both vectors have room for
-    // Lanes::kWidth entries past `found`.
+    void Grow(Row& row);
+
+    // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends the
+    // positions of those that touch it to refs[found, ...) and their tags to tags[found, ...);
+    // returns the new end and counts in `unsettled` those without an exact box. Both have room
+    // for Lanes::kWidth past every entry of the grid.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE size_t TestRun(const BroadphaseColumns& boxes, std::uint32_t from, std::uint32_t to,
+                                         std::uint32_t* refs, std::uint32_t* tags, size_t found,
+                                         const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                         const typename Lanes::V& cz, const typename Lanes::V& limit,
+                                         size_t& unsettled) const;
+    // The cells of one level a query's square [lowX, highX] × [lowZ, highZ] may meet: rows z0
+    // .. z1, and in each the entries of slots from .. to - 1 (start[from] to start[to]), then,
+    // where the span wraps round the row's end, of slots 0 .. wrapTo - 1.
+    struct Span {
+        std::int32_t z0, z1;
+        std::uint32_t from, to, wrapTo;
+    };
+    WHIRLWIND_TWIN_INLINE static Span SpanOf(const Level& level, float lowX, float highX, float lowZ, float highZ);
+    // TestRun over the rows of a span.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE size_t TestRows(const BroadphaseColumns& boxes, const Level& level, const Span& span,
+                                          std::uint32_t* refs, std::uint32_t* tags, size_t found,
+                                          const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                          const typename Lanes::V& cz, const typename Lanes::V& limit,
+                                          size_t& unsettled) const;
+    // The grid's part of a sphere query (TestRun over every level's runs).
     template <typename Lanes>
-    WHIRLWIND_TWIN_INLINE size_t ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found,
-                                           Vec3 centre, float radius2, size_t& unsettled) const;
+    WHIRLWIND_TWIN_INLINE size_t TestLevels(Vec3 centre, float radius2, float reach, std::uint32_t* refs,
+                                            std::uint32_t* tags, size_t found, size_t& unsettled) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
@@ -266,144 +267,137 @@ private:
     }
 #endif
 
-    float cellSize;
-    float inverseCellSize;
-    double stepsPerUnit;
-    int oversizeCells;
-    std::vector<Slot> slots;
-    std::vector<BroadphaseLanes> pool;  // blocks of any slot
-    std::vector<Hit> meta;              // by pool index (block * 16 + lane): what a hit on it hands back
-    std::vector<BroadphaseBox> boxes;   // by pool index; open (always touching) for an entry without a box
-    std::vector<std::uint32_t> freeBlocks;
+    int levelCount = 0;
+    std::array<Level, kMaxLevels> levels;
+    // The pool: kColumns columns of `stride` floats (the entries' exact boxes), and per position
+    // the entry's item and payload. Positions [0, taken) belong to rows; past them, at least
+    // kSpare lanes of room that hold finite values.
+    std::vector<float> columns;
+    BroadphaseColumns view;  // the columns' starts, for the lanes
+    std::vector<std::int32_t> entryIds;
+    std::vector<Payload> entryPayloads;
+    std::uint32_t stride = 0;
+    std::uint32_t taken = 0;
+    std::uint32_t abandoned = 0;  // of those taken, lanes rows left behind when they grew
     std::vector<Item> items;
     std::vector<Owner> owners;           // by id
     std::vector<std::int32_t> oversize;  // ids
     int liveCount = 0;
-    static constexpr size_t kCompactAfter = 512 / kLanes;  // blocks: room for 512 entries
-    size_t takenBlocks = 0;                                // blocks given to a slot since the last Compact
-    mutable std::vector<std::uint32_t> candidates;         // scratch of the region queries: pool indices
-    std::vector<BroadphaseLanes> sparePool;                // Compact's buffers, kept between calls
-    std::vector<Hit> spareMeta;
-    std::vector<BroadphaseBox> spareBoxes;
+    std::vector<float> spareColumns;  // Compact's buffers, kept between calls
+    std::vector<std::int32_t> spareIds;
+    std::vector<Payload> sparePayloads;
 };
 
-namespace broadphase_detail {
+template <typename Payload>
+Broadphase<Payload>::Broadphase(float cellSize, int oversizeCells) {
+    assert(cellSize > 0 && "cell size must be positive");
+    assert(oversizeCells >= 1 && "oversize limit out of range");
+    float cell = cellSize;
+    const float widest = cellSize * static_cast<float>(oversizeCells);
+    do {
+        Level& level = levels[static_cast<size_t>(levelCount++)];
+        level.cellSize = std::min(cell, widest);
+        level.inverseCellSize = 1.f / level.cellSize;
+        level.rows.resize(kGridSlots);
+        cell *= 4;
+    } while (levels[static_cast<size_t>(levelCount - 1)].cellSize < widest && levelCount < kMaxLevels);
+}
 
-// Appends first + lane for each set lane of the 16-bit `mask` at `out` (writing sixteen values);
-// returns how many.
-inline size_t PackNarrow(std::uint32_t* out, unsigned mask, std::uint32_t first) {
-    size_t found = 0;
-#if defined(__SSE2__)
-    for (std::uint32_t quarter = 0; quarter < 4; ++quarter) {
-        const unsigned lanes = mask >> (4 * quarter) & 15u;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found),
-                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first + 4 * quarter)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes4.lanes[lanes]))));
-        found += static_cast<size_t>(kPackedLanes4.count[lanes]);
+template <typename Payload>
+typename Broadphase<Payload>::Home Broadphase<Payload>::HomeOf(const Aabb& bounds) const {
+    // Non-finite bounds (a transform gone NaN) sit on the side list, where no overlap matches.
+    if (!bounds.IsFinite())
+        return {};
+    const Aabb coarse = Coarse(bounds);
+    const float width = std::max(coarse.max.x - coarse.min.x, coarse.max.z - coarse.min.z) * (1 + kSlack);
+    for (int l = 0; l < levelCount; ++l) {
+        const Level& level = levels[static_cast<size_t>(l)];
+        if (width <= level.cellSize)
+            return {l, CellOf(coarse.min.x, level), CellOf(coarse.min.z, level), width};
     }
-#else
-    for (std::uint32_t lane = 0; lane < 16; ++lane) {
-        out[found] = first + lane;
-        found += mask >> lane & 1u;
+    return {};
+}
+
+template <typename Payload>
+template <typename Lanes, bool CountOpen, bool MayTilt>
+size_t Broadphase<Payload>::TestRun(const BroadphaseColumns& boxes, std::uint32_t from, std::uint32_t to,
+                                    std::uint32_t* refs, std::uint32_t* tags, size_t found, const typename Lanes::V& cx,
+                                    const typename Lanes::V& cy, const typename Lanes::V& cz,
+                                    const typename Lanes::V& limit, size_t& unsettled) const {
+    constexpr std::uint32_t kWidth = Lanes::kWidth;
+    for (std::uint32_t k = from; k < to; k += kWidth) {
+        // The last group's lanes past the run hold other entries (or spare room): masked off.
+        const std::uint32_t left = to - k;
+        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
+        typename Lanes::V halfX, tag;
+        const unsigned mask =
+            broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
+        if constexpr (CountOpen)
+            unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+        Lanes::PackTags(tags + found, tag, mask);
+        found += Lanes::PackIndices(refs + found, k, mask);
     }
-#endif
     return found;
 }
 
-#if WHIRLWIND_AVX2_TWIN
-// Appends first + lane for each set lane of `mask` at `out` (writing eight values); returns how
-// many. Only inlined into the AVX2 twin of the query.
-__attribute__((target("avx2"))) inline size_t PackWide(std::uint32_t* out, unsigned mask, std::uint32_t first) {
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(out),
-        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
-                         _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
-    return kPackedLanes8.count[mask];
+template <typename Payload>
+typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& level, float lowX, float highX, float lowZ,
+                                                               float highZ) {
+    // An item's lower corner lies at most `widest` below the lowest point it covers.
+    const std::int32_t x0 = CellOf(lowX - level.widest, level), x1 = CellOf(highX, level);
+    const std::int32_t z0 = CellOf(lowZ - level.widest, level), z1 = CellOf(highZ, level);
+    // A span this wide would meet a slot twice: every slot (row) once instead.
+    const std::int32_t lastRow = std::int64_t{z1} - z0 >= kGridSlots - 1 ? z0 + kGridSlots - 1 : z1;
+    if (std::int64_t{x1} - x0 >= kGridSlots - 1)
+        return {z0, lastRow, 0, kGridSlots, 0};
+    const std::uint32_t first = SlotOf(x0), last = SlotOf(x1);
+    if (first <= last)
+        return {z0, lastRow, first, last + 1, 0};
+    return {z0, lastRow, first, kGridSlots, last + 1};
 }
-
-// Whether queries may take the AVX2 path: the CPU has it, and tests have not turned it off
-// (they run both paths against each other).
-inline bool wideAllowed = true;
-inline bool WideAvailable() {
-    static const bool cpu = __builtin_cpu_supports("avx2");
-    return cpu && wideAllowed;
-}
-#endif
-
-}  // namespace broadphase_detail
 
 template <typename Payload>
-template <bool Wide>
-size_t Broadphase<Payload>::Gather(float lowX, float highX, float lowZ, float highZ, const Cells& cells,
-                                   std::vector<std::uint32_t>& into, size_t found) const {
-    const std::int32_t qx0 = cells.x0, qx1 = cells.x1, qz0 = cells.z0, qz1 = cells.z1;
-    // Room for every lane of the pool (a query meets each at most once), one block's overrun of
-    // the packed stores and the exact pass's spare lanes: checked once, not per cell.
-    if (into.size() < found + pool.size() * kLanes + 2 * kLanes)
-        into.resize(2 * (found + pool.size() * kLanes + 2 * kLanes));
-    std::uint32_t* out = into.data();
-    const Span spanX = SpanOf(lowX, highX, qx0), spanZ = SpanOf(lowZ, highZ, qz0);
-    constexpr std::int64_t kStep = BroadphaseLanes::kSteps;
-#if WHIRLWIND_AVX2_TWIN
-    std::conditional_t<Wide, BroadphaseLanes::WideWindow, BroadphaseLanes::Window> window{};
-#else
-    BroadphaseLanes::Window window{};
-#endif
-    for (std::int32_t z = qz0; z <= qz1; ++z) {
-        const std::int64_t rowShift = kStep * (z - qz0);
-        window.SetZ(Clamp16(spanZ.from - rowShift), Clamp16(spanZ.to - rowShift), z == qz0 ? INT16_MIN : 0);
-        for (std::int32_t x = qx0; x <= qx1; ++x) {
-            const Slot& slot = SlotAt(x, z);
-            if (slot.count == 0)
-                continue;
-            const std::int64_t columnShift = kStep * (x - qx0);
-            window.SetX(Clamp16(spanX.from - columnShift), Clamp16(spanX.to - columnShift), x == qx0 ? INT16_MIN : 0);
-            const BroadphaseLanes* blockLanes = pool.data();
-            const std::uint32_t* blocks = slot.blocks.data();
-            const size_t blockCount = slot.blocks.size();
-            for (size_t b = 0; b < blockCount; ++b) {
-                const std::uint32_t index = blocks[b];
-                const std::uint32_t first = index * kLanes;
-#if WHIRLWIND_AVX2_TWIN
-                if constexpr (Wide) {
-                    const unsigned halves = blockLanes[index].MaskWide(window);  // empty lanes never match
-                    found += broadphase_detail::PackWide(out + found, halves & 0xffu, first);
-                    found += broadphase_detail::PackWide(out + found, halves >> 16 & 0xffu, first + 8);
-                } else
-#endif
-                    found += broadphase_detail::PackNarrow(out + found, blockLanes[index].Mask(window), first);
-            }
-        }
+template <typename Lanes, bool CountOpen, bool MayTilt>
+size_t Broadphase<Payload>::TestRows(const BroadphaseColumns& boxes, const Level& level, const Span& span,
+                                     std::uint32_t* refs, std::uint32_t* tags, size_t found,
+                                     const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                     const typename Lanes::V& cz, const typename Lanes::V& limit,
+                                     size_t& unsettled) const {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z) {
+        const Row& row = level.rows[SlotOf(z)];
+        found =
+            TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base + row.start[span.from], row.base + row.start[span.to],
+                                               refs, tags, found, cx, cy, cz, limit, unsettled);
+        if (span.wrapTo != 0)
+            found = TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base, row.base + row.start[span.wrapTo], refs, tags,
+                                                       found, cx, cy, cz, limit, unsettled);
     }
     return found;
 }
 
 template <typename Payload>
 template <typename Lanes>
-size_t Broadphase<Payload>::ExactPass(std::uint32_t* refs, std::uint32_t* tags, size_t first, size_t found, Vec3 centre,
-                                      float radius2, size_t& unsettled) const {
-    constexpr size_t kWidth = static_cast<size_t>(Lanes::kWidth);
-    // The last group reads whole: its spare lanes repeat the last candidate and are masked off.
-    for (size_t i = 0; i < kWidth; ++i)
-        refs[found + i] = refs[found - 1];
-    const BroadphaseBox* exact = boxes.data();
+size_t Broadphase<Payload>::TestLevels(Vec3 centre, float radius2, float reach, std::uint32_t* refs,
+                                       std::uint32_t* tags, size_t found, size_t& unsettled) const {
     // Broadcast by reference: no vector crosses a call that is not built for its width.
     typename Lanes::V cx, cy, cz, limit;
     Lanes::Broadcast(centre.x, cx), Lanes::Broadcast(centre.y, cy), Lanes::Broadcast(centre.z, cz);
     Lanes::Broadcast(radius2, limit);
-    size_t kept = first;
-    for (size_t k = first; k < found; k += kWidth) {
-        const size_t left = found - k;
-        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
-        typename Lanes::V halfX, tag;
-        const unsigned mask =
-            broadphase_detail::TouchesSphereLanes<Lanes>(exact, refs + k, cx, cy, cz, limit, halfX, tag) & live;
-        unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-        // Both write kWidth values at kept <= k: only over candidates already tested.
-        Lanes::PackTags(tags + kept, tag, mask);
-        kept += Lanes::Pack(refs + kept, refs + k, mask);
+    // The columns' starts where the compiler can keep them: the packed stores may alias
+    // anything the grid holds, so it would read them from the grid again at every load.
+    const BroadphaseColumns boxes = view;
+    for (int l = 0; l < levelCount; ++l) {
+        const Level& level = levels[static_cast<size_t>(l)];
+        if (level.count == 0)
+            continue;
+        const Span span = SpanOf(level, centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach);
+        // The level's own counts say which tests its entries need.
+        if (level.open == 0 && level.tilted == 0)
+            found = TestRows<Lanes, false, false>(boxes, level, span, refs, tags, found, cx, cy, cz, limit, unsettled);
+        else
+            found = TestRows<Lanes, true, true>(boxes, level, span, refs, tags, found, cx, cy, cz, limit, unsettled);
     }
-    return kept - first;
+    return found;
 }
 
 template <typename Payload>
@@ -419,17 +413,19 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     };
     for (const std::int32_t id : oversize)
         one(id);
-    const Cells cells = CellsOf(region.min.x, region.max.x, region.min.z, region.max.z);
-    if (TooWide(cells)) {
-        for (size_t id = 0; id < items.size(); ++id)
-            if (items[id].live && items[id].oversizeIndex < 0)
-                one(static_cast<std::int32_t>(id));
-        return;
+    for (int l = 0; l < levelCount; ++l) {
+        const Level& level = levels[static_cast<size_t>(l)];
+        if (level.count == 0)
+            continue;
+        const Span span = SpanOf(level, region.min.x, region.max.x, region.min.z, region.max.z);
+        for (std::int32_t z = span.z0; z <= span.z1; ++z) {
+            const Row& row = level.rows[SlotOf(z)];
+            for (std::uint32_t k = row.start[span.from]; k < row.start[span.to]; ++k)
+                one(entryIds[row.base + k]);
+            for (std::uint32_t k = 0; k < row.start[span.wrapTo]; ++k)
+                one(entryIds[row.base + k]);
+        }
     }
-    // The lanes only pick candidates; the items' own bounds decide.
-    const size_t found = Gather<false>(region.min.x, region.max.x, region.min.z, region.max.z, cells, candidates, 0);
-    for (size_t k = 0; k < found; ++k)
-        one(static_cast<std::int32_t>(meta[candidates[k]].word & Hit::kIdMask));
 }
 
 template <typename Payload>
@@ -453,50 +449,35 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
         return {};
     const float radius2 = radius * radius;
     SphereHits result;
-    // One item tested on its own: boxes by their exact test alone, the others by their bounds.
-    const auto single = [&](std::int32_t id) {
+    // Room for every entry of the grid (a query meets each at most once), the side list's hits
+    // and the last group's spare lanes: checked once, not per run.
+    const size_t room = oversize.size() + static_cast<size_t>(liveCount) + 2 * kSpare;
+    if (refs.size() < room)
+        refs.resize(2 * room);
+    if (tags.size() < room)
+        tags.resize(2 * room);
+    std::uint32_t* outRefs = refs.data();
+    std::uint32_t* outTags = tags.data();
+    // The side list one by one: boxes by their exact test alone, the others by their bounds.
+    for (const std::int32_t id : oversize) {
         const Item& item = items[static_cast<size_t>(id)];
         if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
-            return;
-        if (refs.size() <= result.count)
-            refs.resize(2 * result.count + 16);
-        if (tags.size() <= result.count)
-            tags.resize(2 * result.count + 16);
-        refs[result.count] = static_cast<std::uint32_t>(id) | kItemRef;
-        tags[result.count++] = owners[static_cast<size_t>(id)].tag;
+            continue;
+        outRefs[result.count] = static_cast<std::uint32_t>(id) | kItemRef;
+        outTags[result.count++] = owners[static_cast<size_t>(id)].tag;
         result.unsettled += item.hasBox ? 0 : 1;
-    };
-    for (const std::int32_t id : oversize)
-        single(id);
-    // The cells of the sphere's square, widened as the lanes' test is.
-    const float reach = SphereReach(centre, radius);
-    const float lowX = centre.x - reach, highX = centre.x + reach;
-    const float lowZ = centre.z - reach, highZ = centre.z + reach;
-    const Cells cells = CellsOf(lowX, highX, lowZ, highZ);
-    if (TooWide(cells)) {
-        for (size_t id = 0; id < items.size(); ++id)
-            if (items[id].live && items[id].oversizeIndex < 0)
-                single(static_cast<std::int32_t>(id));
-        return result;
     }
-
-    // First pass: the entries whose lanes meet the sphere's square, after the hits so far.
-    const size_t found = Gather<Wide>(lowX, highX, lowZ, highZ, cells, refs, result.count);
-    if (found == result.count)
-        return result;
-    // Second pass: each candidate's exact box, several candidates at a time; an entry without
-    // an exact box always passes (the caller tests its shape).
-    if (tags.size() < found + kLanes)
-        tags.resize(2 * (found + kLanes));
+    // The sphere's square, widened as the exact test's rounding needs.
+    const float reach = SphereReach(centre, radius);
     size_t unsettled = 0;
 #if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide)
-        result.count += ExactPass<broadphase_detail::Avx2Lanes>(refs.data(), tags.data(), result.count, found, centre,
-                                                                radius2, unsettled);
+        result.count =
+            TestLevels<broadphase_detail::Avx2Lanes>(centre, radius2, reach, outRefs, outTags, result.count, unsettled);
     else
 #endif
-        result.count += ExactPass<broadphase_detail::NarrowLanes>(refs.data(), tags.data(), result.count, found, centre,
-                                                                  radius2, unsettled);
+        result.count = TestLevels<broadphase_detail::NarrowLanes>(centre, radius2, reach, outRefs, outTags,
+                                                                  result.count, unsettled);
     result.unsettled += unsettled;
     return result;
 }
@@ -526,27 +507,18 @@ template <typename Payload>
 void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box) {
     assert(Has(id) && "moving an id that is not in the broadphase");
     Item& item = items[static_cast<size_t>(id)];
-    Owner& owner = owners[static_cast<size_t>(id)];
-    // Only the bounds and the box change in a plain move: the hit records stay unless the
-    // payload changed too, or whether the grid tests the box exactly.
-    const bool exact = box && BroadphaseBox::Exact(*box);
-    const bool hitChanged = !(owner.payload == payload) || item.Exact() != exact;
-    owner.payload = payload;
+    owners[static_cast<size_t>(id)].payload = payload;
     item.hasBox = box != nullptr;
     if (box)
         item.box = *box;
-    if (item.oversizeIndex < 0 && bounds.IsFinite()) {
-        const std::int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
-        const std::int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
-        if (x0 == item.x0 && x1 == item.x1 && z0 == item.z0 && z1 == item.z1) {
-            // Same cells (the common case for a small move): rewrite the entries in place.
-            item.bounds = bounds;
-            size_t k = 0;
-            for (std::int32_t z = z0; z <= z1; ++z)
-                for (std::int32_t x = x0; x <= x1; ++x, ++k)
-                    WriteEntry(item.entries[k], x, z, item, owner.tag, static_cast<std::uint32_t>(id), hitChanged);
-            return;
-        }
+    const Home home = HomeOf(bounds);
+    if (home.level >= 0 && home == Home{item.level, item.x, item.z, 0}) {
+        // The same cell (the common case for a small move): rewrite the entry in place.
+        item.bounds = bounds;
+        Level& level = levels[static_cast<size_t>(home.level)];
+        level.widest = std::max(level.widest, home.width);
+        WriteEntry(item.entry, id);
+        return;
     }
     Unplace(id);
     item.bounds = bounds;
@@ -562,116 +534,104 @@ void Broadphase<Payload>::Remove(int id) {
 }
 
 template <typename Payload>
-void Broadphase<Payload>::WriteEntry(std::uint32_t global, std::int32_t x, std::int32_t z, const Item& item,
-                                     std::uint32_t tag, std::uint32_t id, bool withHit) {
-    const Aabb coarse = Coarse(item.bounds);
-    // Outward rounding; then the once-only marks: below zero exactly when the item starts in an
-    // earlier column (row), which the rounding alone could blur at a cell's edge.
-    std::int16_t x0 = Clamp16(std::floor(Steps(coarse.min.x, x)));
-    std::int16_t z0 = Clamp16(std::floor(Steps(coarse.min.z, z)));
-    x0 = x == item.x0 ? std::max<std::int16_t>(x0, 0) : std::min<std::int16_t>(x0, -1);
-    z0 = z == item.z0 ? std::max<std::int16_t>(z0, 0) : std::min<std::int16_t>(z0, -1);
-    const std::int16_t x1 = Clamp16(std::ceil(Steps(coarse.max.x, x)));
-    const std::int16_t z1 = Clamp16(std::ceil(Steps(coarse.max.z, z)));
-    pool[global / kLanes].Write(static_cast<int>(global % kLanes), x0, x1, z0, z1);
-    const Payload& payload = owners[id].payload;
-    const bool exact = item.Exact();
-    if (withHit)
-        meta[global] = {payload, tag, id | (exact ? 0u : Hit::kNoBox)};
-    if (exact)
-        boxes[global].Set(item.box, tag, payload);
+std::uint32_t Broadphase<Payload>::Take(std::uint32_t lanes) {
+    const std::uint32_t at = taken;
+    if (static_cast<size_t>(taken) + lanes + kSpare > stride) {
+        // The columns move apart: each keeps its used part, the room past it stays finite.
+        const std::uint32_t grown = StaggeredStride(
+            std::max<size_t>(2 * static_cast<size_t>(stride), static_cast<size_t>(taken) + lanes + kSpare));
+        std::vector<float> wider(static_cast<size_t>(grown) * kColumns, 0.f);
+        for (int c = 0; c < kColumns; ++c)
+            std::copy_n(Column(c), taken, wider.data() + static_cast<size_t>(c) * grown);
+        columns.swap(wider);
+        stride = grown;
+        Repoint();
+        entryIds.resize(grown, -1);
+        entryPayloads.resize(grown);
+    }
+    taken += lanes;
+    return at;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::WriteEntry(std::uint32_t entry, int id) {
+    Item& item = items[static_cast<size_t>(id)];
+    BroadphaseBox box;
+    const bool open = !item.Exact();
+    if (open)
+        box.SetOpen(Coarse(item.bounds).Center(), owners[static_cast<size_t>(id)].tag);
     else
-        boxes[global].SetOpen(coarse.Center(), tag, payload);
+        box.Set(item.box, owners[static_cast<size_t>(id)].tag);
+    const bool tilted = !open && !BroadphaseBox::Upright(item.box);
+    Level& level = levels[static_cast<size_t>(item.level)];
+    level.open += (open ? 1 : 0) - (item.open ? 1 : 0);
+    level.tilted += (tilted ? 1 : 0) - (item.tilted ? 1 : 0);
+    item.open = open, item.tilted = tilted;
+    for (int field = 0; field < BroadphaseBox::kFields; ++field)
+        if (field != BroadphaseBox::kUnused && field != BroadphaseBox::kUnused + 1)
+            Column(BroadphaseColumns::ColumnOf(field))[entry] = box.f[field];
+    entryIds[entry] = id;
+    entryPayloads[entry] = owners[static_cast<size_t>(id)].payload;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::MoveEntry(std::uint32_t from, std::uint32_t to) {
+    for (int c = 0; c < kColumns; ++c) {
+        float* column = Column(c);
+        column[to] = column[from];
+    }
+    entryIds[to] = entryIds[from];
+    entryPayloads[to] = entryPayloads[from];
+    items[static_cast<size_t>(entryIds[to])].entry = to;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Grow(Row& row) {
+    // A run twice as long at the pool's end; the old one is abandoned until Compact.
+    const std::uint32_t count = row.Count();
+    const std::uint32_t capacity = std::max<std::uint32_t>(8, 2 * count);
+    const std::uint32_t base = Take(capacity);
+    for (std::uint32_t k = 0; k < count; ++k)
+        MoveEntry(row.base + k, base + k);
+    abandoned += row.capacity;
+    row.base = base;
+    row.capacity = capacity;
 }
 
 template <typename Payload>
 void Broadphase<Payload>::Place(int id) {
     Item& item = items[static_cast<size_t>(id)];
-    const Aabb& b = item.bounds;
-    // Non-finite bounds (a transform gone NaN) sit on the side list, where no overlap matches.
-    bool side = !b.IsFinite();
-    std::int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    if (!side) {
-        x0 = CellOf(b.min.x), x1 = CellOf(b.max.x);
-        z0 = CellOf(b.min.z), z1 = CellOf(b.max.z);
-        side = std::int64_t{x1} - x0 >= oversizeCells || std::int64_t{z1} - z0 >= oversizeCells;
-    }
-    if (side) {
-        item.x0 = item.z0 = 0;
-        item.x1 = item.z1 = -1;
+    const Home home = HomeOf(item.bounds);
+    item.level = home.level;
+    if (home.level < 0) {
         item.oversizeIndex = static_cast<std::int32_t>(oversize.size());
         oversize.push_back(id);
         return;
     }
-    item.x0 = x0, item.x1 = x1, item.z0 = z0, item.z1 = z1;
+    item.x = home.x, item.z = home.z;
     item.oversizeIndex = -1;
-    item.entries.clear();
-    for (std::int32_t z = z0; z <= z1; ++z)
-        for (std::int32_t x = x0; x <= x1; ++x) {
-            Slot& slot = SlotAt(x, z);
-            if (slot.count % kLanes == 0) {
-                if (freeBlocks.empty()) {
-                    freeBlocks.push_back(static_cast<std::uint32_t>(pool.size()));
-                    pool.emplace_back();
-                    meta.resize(pool.size() * kLanes);
-                    boxes.resize(pool.size() * kLanes);
-                }
-                slot.blocks.push_back(freeBlocks.back());
-                freeBlocks.pop_back();
-                ++takenBlocks;
-            }
-            item.entries.push_back(Global(slot, slot.count));
-            WriteEntry(item.entries.back(), x, z, item, owners[static_cast<size_t>(id)].tag,
-                       static_cast<std::uint32_t>(id));
-            ++slot.count;
-        }
-}
-
-template <typename Payload>
-void Broadphase<Payload>::Compact() {
-    // Entries keep their place within their slot; the slots' block numbers change, and with
-    // them the pool index every item keeps of its entries. The copy goes into the buffers the
-    // last call left: fresh ones this large would come from the system page by page each time.
-    std::vector<BroadphaseLanes>& newPool = sparePool;
-    std::vector<Hit>& newMeta = spareMeta;
-    std::vector<BroadphaseBox>& newBoxes = spareBoxes;
-    size_t used = 0;
-    for (const Slot& slot : slots)
-        used += slot.blocks.size();
-    newPool.resize(used);
-    newMeta.resize(used * kLanes);
-    newBoxes.resize(used * kLanes);
-    std::uint32_t next = 0;
-    for (size_t s = 0; s < slots.size(); ++s) {
-        Slot& slot = slots[s];
-        // This slot's cell, up to wrapping (EntryOf takes any cell that wraps onto the item's).
-        const auto x = static_cast<std::int32_t>(s % kGridSlots), z = static_cast<std::int32_t>(s / kGridSlots);
-        for (size_t b = 0; b < slot.blocks.size(); ++b) {
-            std::uint32_t& block = slot.blocks.data()[b];
-            const int used = std::min(kLanes, slot.count - static_cast<int>(b) * kLanes);
-            for (int lane = 0; lane < used; ++lane) {
-                Item& owner = items[static_cast<size_t>(meta[block * kLanes + static_cast<std::uint32_t>(lane)].Id())];
-                owner.entries[owner.EntryOf(x, z)] = next * kLanes + static_cast<std::uint32_t>(lane);
-            }
-            newPool[next] = pool[block];
-            std::copy_n(meta.begin() + static_cast<std::ptrdiff_t>(block * kLanes), kLanes,
-                        newMeta.begin() + static_cast<std::ptrdiff_t>(next * kLanes));
-            std::copy_n(boxes.begin() + static_cast<std::ptrdiff_t>(block * kLanes), kLanes,
-                        newBoxes.begin() + static_cast<std::ptrdiff_t>(next * kLanes));
-            block = next++;
-        }
+    Level& level = levels[static_cast<size_t>(home.level)];
+    level.widest = std::max(level.widest, home.width);
+    ++level.count;
+    Row& row = level.rows[SlotOf(home.z)];
+    if (row.Count() == row.capacity)
+        Grow(row);
+    // Open a place at the end of the item's slot: each later slot's first entry moves to just
+    // past its last, from the row's end back.
+    const std::uint32_t slot = SlotOf(home.x);
+    for (std::uint32_t t = kGridSlots - 1; t > slot; --t) {
+        if (row.start[t] != row.start[t + 1])
+            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1]);
+        ++row.start[t + 1];
     }
-    pool.swap(newPool);
-    meta.swap(newMeta);
-    boxes.swap(newBoxes);
-    freeBlocks.clear();
-    takenBlocks = 0;
+    item.entry = row.base + row.start[slot + 1]++;
+    WriteEntry(item.entry, id);
 }
 
 template <typename Payload>
 void Broadphase<Payload>::Unplace(int id) {
     Item& item = items[static_cast<size_t>(id)];
-    if (item.oversizeIndex >= 0) {
+    if (item.level < 0) {
         const std::int32_t last = oversize.back();
         oversize[static_cast<size_t>(item.oversizeIndex)] = last;
         items[static_cast<size_t>(last)].oversizeIndex = item.oversizeIndex;
@@ -679,30 +639,69 @@ void Broadphase<Payload>::Unplace(int id) {
         item.oversizeIndex = -1;
         return;
     }
-    size_t k = 0;
-    for (std::int32_t z = item.z0; z <= item.z1; ++z) {
-        for (std::int32_t x = item.x0; x <= item.x1; ++x, ++k) {
-            Slot& slot = SlotAt(x, z);
-            const std::uint32_t gap = item.entries[k];
-            assert(static_cast<int>(meta[gap].word & Hit::kIdMask) == id && "broadphase entry not where its item says");
-            // The last entry fills the gap, so the slot stays packed; its item learns where it went.
-            const std::uint32_t from = Global(slot, slot.count - 1);
-            if (gap != from) {
-                Item& moved = items[static_cast<size_t>(meta[from].word & Hit::kIdMask)];
-                moved.entries[moved.EntryOf(x, z)] = gap;
-                pool[gap / kLanes].CopyLane(static_cast<int>(gap % kLanes), pool[from / kLanes],
-                                            static_cast<int>(from % kLanes));
-                meta[gap] = meta[from];
-                boxes[gap] = boxes[from];
+    Level& level = levels[static_cast<size_t>(item.level)];
+    --level.count;
+    level.open -= item.open ? 1 : 0;
+    level.tilted -= item.tilted ? 1 : 0;
+    item.open = item.tilted = false;
+    Row& row = level.rows[SlotOf(item.z)];
+    const std::uint32_t slot = SlotOf(item.x);
+    assert(entryIds[item.entry] == id && "broadphase entry not where its item says");
+    // The slot's last entry fills the gap; then each later slot's last entry moves to just
+    // before its first, closing the gap the slot left at its end.
+    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
+    if (item.entry != last)
+        MoveEntry(last, item.entry);
+    for (std::uint32_t t = slot + 1; t < kGridSlots; ++t) {
+        if (row.start[t] != row.start[t + 1])
+            MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
+        --row.start[t];
+    }
+    --row.start[kGridSlots];
+    item.level = -1;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Compact() {
+    // Rows keep their entries in order; each gets a run with a quarter more room than it holds.
+    std::uint32_t lanes = 0;
+    for (int l = 0; l < levelCount; ++l)
+        for (const Row& row : levels[static_cast<size_t>(l)].rows)
+            lanes += row.Count() == 0 ? 0 : row.Count() + row.Count() / 4 + 4;
+    const std::uint32_t newStride = StaggeredStride(lanes + kSpare);
+    // Into the buffers the last call left: fresh ones this large would come from the system
+    // page by page each time.
+    spareColumns.assign(static_cast<size_t>(newStride) * kColumns, 0.f);
+    spareIds.assign(newStride, -1);
+    sparePayloads.assign(newStride, Payload{});
+    std::uint32_t next = 0;
+    for (int l = 0; l < levelCount; ++l) {
+        for (Row& row : levels[static_cast<size_t>(l)].rows) {
+            const std::uint32_t count = row.Count();
+            if (count == 0) {
+                row.base = row.capacity = 0;
+                continue;
             }
-            pool[from / kLanes].Clear(static_cast<int>(from % kLanes));
-            --slot.count;
-            if (slot.count % kLanes == 0) {
-                freeBlocks.push_back(slot.blocks.back());
-                slot.blocks.pop_back();
+            for (int c = 0; c < kColumns; ++c)
+                std::copy_n(Column(c) + row.base, count,
+                            spareColumns.data() + static_cast<size_t>(c) * newStride + next);
+            for (std::uint32_t k = 0; k < count; ++k) {
+                spareIds[next + k] = entryIds[row.base + k];
+                sparePayloads[next + k] = entryPayloads[row.base + k];
+                items[static_cast<size_t>(entryIds[row.base + k])].entry = next + k;
             }
+            row.base = next;
+            row.capacity = count + count / 4 + 4;
+            next += row.capacity;
         }
     }
+    columns.swap(spareColumns);
+    entryIds.swap(spareIds);
+    entryPayloads.swap(sparePayloads);
+    stride = newStride;
+    Repoint();
+    taken = next;
+    abandoned = 0;
 }
 
 }  // namespace engine

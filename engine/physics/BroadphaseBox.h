@@ -1,7 +1,8 @@
-// A grid entry's exact oriented box in one cache line, and the sphere test on it: the same
-// arithmetic, in the same order, as OrientedBox::TouchesSphere (so both always agree). Queries
-// test their candidates four at a time (SSE2) or eight at a time (AVX2): the boxes are turned
-// into one register per field by a transpose, and each lane runs the one-by-one arithmetic.
+// A grid entry's exact oriented box as sixteen fields, and the sphere test on it: the same
+// arithmetic, in the same order, as OrientedBox::TouchesSphere (so both always agree). The
+// grid keeps each field of its entries in a column of its own (BroadphaseColumns), so a query
+// tests a run of neighbouring entries four at a time (SSE2) or eight at a time (AVX2) with one
+// load per field, and each lane runs the one-by-one arithmetic.
 #pragma once
 
 #include "engine/physics/OrientedBox.h"
@@ -11,28 +12,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "engine/physics/Avx2Twin.h"
 
 namespace engine {
 
-struct alignas(64) BroadphaseBox {
-    // Four quarters of four floats, in the order the test reads them: the centre and the first
+struct BroadphaseBox {
+    // Four quarters of four fields, in the order the test reads them: the centre and the first
     // half extent; the other two half extents and the x axis's x and z components; then the
-    // bits of the entry's tag (which a query packs beside its hits), whether the box stands
-    // upright, and of what a hit on the entry hands back (its payload, up to 8 bytes, read
-    // while the line is still near); last the x axis's y component and the y axis. The z axis
-    // is their OrientedBox::ThirdAxis, rebuilt by the test. An upright box (turned about the
+    // bits of the entry's tag (which a query packs beside its hits) and whether the box stands
+    // upright (two fields unused); last the x axis's y component and the y axis. The z axis is
+    // their OrientedBox::ThirdAxis, rebuilt by the test. An upright box (turned about the
     // world's up axis only, as props stand) is tested from the first three quarters alone.
-    float f[16];
+    static constexpr int kFields = 16;
+    float f[kFields];
+    static constexpr int kHalfX = 3;  // infinite for an open entry
     static constexpr int kTag = 8;
-    static constexpr int kUpright = 9;   // all bits set when upright, else zero
-    static constexpr int kPayload = 10;  // two floats: 8-byte aligned within the line
+    static constexpr int kUpright = 9;  // all bits set when upright, else zero
+    static constexpr int kUnused = 10;  // fields 10 and 11 hold nothing
 
     // Whether the test can take this box as it is: its z axis is the ThirdAxis of the others.
     // Any other box goes in open and is tested by its owner.
@@ -44,8 +45,7 @@ struct alignas(64) BroadphaseBox {
         return box.axes[0].y == 0 && box.axes[1].x == 0 && box.axes[1].y == 1 && box.axes[1].z == 0;
     }
 
-    template <typename Payload>
-    void Set(const OrientedBox& box, std::uint32_t tag, const Payload& payload) {
+    void Set(const OrientedBox& box, std::uint32_t tag) {
         const Vec3 x = box.axes[0], y = box.axes[1];
         const float quarters[4][4] = {
             {box.center.x, box.center.y, box.center.z, box.halfExtents.x},
@@ -57,62 +57,57 @@ struct alignas(64) BroadphaseBox {
         std::memcpy(&f[kTag], &tag, sizeof tag);
         const std::uint32_t upright = Upright(box) ? ~0u : 0u;
         std::memcpy(&f[kUpright], &upright, sizeof upright);
-        SetPayload(payload);
     }
     // An entry without an exact box: infinite half extents, which every sphere touches (the
     // excess is -inf, counted as 0). The caller tests such an item's own shape.
-    template <typename Payload>
-    void SetOpen(Vec3 centre, std::uint32_t tag, const Payload& payload) {
+    void SetOpen(Vec3 centre, std::uint32_t tag) {
         OrientedBox box;
         box.center = centre;
         box.halfExtents = Vec3(INFINITY);
-        Set(box, tag, payload);
-    }
-    template <typename Payload>
-    void SetPayload(const Payload& payload) {
-        static_assert(sizeof(Payload) <= 8 && std::is_trivially_copyable_v<Payload>,
-                      "a payload fits in the box's last two floats");
-        std::memcpy(&f[kPayload], &payload, sizeof payload);
-    }
-    template <typename Payload>
-    Payload PayloadOf() const {
-        Payload payload;
-        std::memcpy(&payload, &f[kPayload], sizeof payload);
-        return payload;
+        Set(box, tag);
     }
 };
 
-static_assert(sizeof(BroadphaseBox) == 64, "one exact box per cache line");
+// The fields of a run of entries, a column a field (the two unused fields have none): field j
+// of entry k at column[ColumnOf(j)][k].
+struct BroadphaseColumns {
+    static constexpr int kColumns = BroadphaseBox::kFields - 2;
+    static constexpr int ColumnOf(int field) { return field < BroadphaseBox::kUnused ? field : field - 2; }
+
+    const float* column[kColumns] = {};
+    const float* Field(int field, size_t entry) const { return column[ColumnOf(field)] + entry; }
+};
 
 namespace broadphase_detail {
 
-// The lane-wise sphere test on the boxes boxes[index[0 .. width)] (a vector type V of float
-// lanes with its operations in Ops): bit i set when box i touches. The arithmetic is
-// OrientedBox::TouchesSphere's, lane by lane. The boxes are read four fields at a time and each
-// quarter used as it arrives, so that few registers are live at once; when every box of the
-// group is upright the last quarter is not read at all. `halfX` and `tag` get fields 3 and
-// kTag (whether a box is open, and the tags to pack).
+// The lane-wise sphere test on the entries first .. first + width of `boxes` (a vector type V of
+// float lanes with its operations in Ops): bit i set when entry first + i touches. The
+// arithmetic is OrientedBox::TouchesSphere's, lane by lane. The fields are read a quarter at a
+// time and each quarter used as it arrives, so that few registers are live at once; when every
+// box of the group is upright the last quarter is not read at all. Without MayTilt the caller
+// knows that every box it counts is upright (lanes it masks off may be anything). `halfX` and
+// `tag` get fields kHalfX and kTag (whether a box is open, and the tags to pack).
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
-template <typename Ops>
-WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, const std::uint32_t* index,
+template <typename Ops, bool MayTilt = true>
+WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseColumns& boxes, size_t first,
                                                   const typename Ops::V& cx, const typename Ops::V& cy,
                                                   const typename Ops::V& cz, const typename Ops::V& radius2,
                                                   typename Ops::V& halfX, typename Ops::V& tag) {
     using V = typename Ops::V;
     V quad[4], dx, dy, dz, along[3], term, half[3], xx, xz;
     // Centre and first half extent.
-    Ops::LoadQuarter(boxes, index, 0, quad);
+    Ops::LoadQuarter(boxes, first, 0, quad);
     Ops::Sub(dx, cx, quad[0]), Ops::Sub(dy, cy, quad[1]), Ops::Sub(dz, cz, quad[2]);
     half[0] = quad[3];
     // Half extents 1 and 2, the x axis's x and z components.
-    Ops::LoadQuarter(boxes, index, 1, quad);
+    Ops::LoadQuarter(boxes, first, 1, quad);
     half[1] = quad[0], half[2] = quad[1];
     xx = quad[2], xz = quad[3];
     // The tag and whether the box is upright.
-    Ops::LoadQuarter(boxes, index, 2, quad);
+    Ops::LoadQuarter(boxes, first, 2, quad);
     tag = quad[0];
-    if (Ops::AllSet(quad[1])) {
+    if (!MayTilt || Ops::AllSet(quad[1])) {
         // x = (xx, 0, xz), y = (0, 1, 0), z = ThirdAxis = (0 - xz, 0, xx): the products with
         // zeros add nothing, so these sums are the general ones but for the sign of a zero,
         // which the absolute value below drops.
@@ -123,14 +118,8 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseBox* boxes, co
         along[1] = dy;
         Ops::Mul(along[2], dx, zx), Ops::Mul(term, dz, xx), Ops::Add(along[2], along[2], term);
     } else {
-        // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z). The boxes'
-        // addresses are worked out again here: kept from the loads above, they would be spilled
-        // and reloaded on every group, upright or not (the barrier keeps the compiler from
-        // keeping them).
-#if defined(__GNUC__) || defined(__clang__)
-        asm volatile("" ::: "memory");
-#endif
-        Ops::LoadQuarter(boxes, index, 3, quad);
+        // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z).
+        Ops::LoadQuarter(boxes, first, 3, quad);
         const V& xy = quad[0];
         const V& yx = quad[1];
         const V& yy = quad[2];
@@ -183,11 +172,11 @@ struct SseLanes {
     static void Broadcast(float value, V& out) { out = _mm_set1_ps(value); }
     static bool AllSet(const V& flags) { return _mm_movemask_ps(flags) == 15; }
     static size_t Count(unsigned mask) { return kPackedLanes4.count[mask]; }
-    // out[i] = in[lane i of mask] for the set lanes (four values written); returns how many.
-    static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
-        const std::int32_t* lanes = kPackedLanes4.lanes[mask];
-        const std::uint32_t a = in[lanes[0]], b = in[lanes[1]], c = in[lanes[2]], d = in[lanes[3]];
-        out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+    // first + i for each set lane i of mask, packed (four values written); returns how many.
+    static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(kPackedLanes4.lanes[mask]))));
         return Count(mask);
     }
     // The tags (field kTag's bits) of the set lanes, packed (four values written).
@@ -197,12 +186,13 @@ struct SseLanes {
         const std::int32_t* lanes = kPackedLanes4.lanes[mask];
         out[0] = tag[lanes[0]], out[1] = tag[lanes[1]], out[2] = tag[lanes[2]], out[3] = tag[lanes[3]];
     }
-    // out[j]: float 4 * q + j of boxes[index[0..3]].
-    static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index, int q, V (&out)[4]) {
-        V r0 = _mm_load_ps(boxes[index[0]].f + 4 * q), r1 = _mm_load_ps(boxes[index[1]].f + 4 * q);
-        V r2 = _mm_load_ps(boxes[index[2]].f + 4 * q), r3 = _mm_load_ps(boxes[index[3]].f + 4 * q);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        out[0] = r0, out[1] = r1, out[2] = r2, out[3] = r3;
+    // out[j]: field 4 * q + j of entries first .. first + 3 (quarter 2: only its first two).
+    static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q, V (&out)[4]) {
+        const int used = q == 2 ? 2 : 4;
+        for (int j = 0; j < used; ++j)
+            out[j] = _mm_loadu_ps(boxes.Field(4 * q + j, first));
+        for (int j = used; j < 4; ++j)
+            out[j] = out[1];
     }
 };
 #endif
@@ -227,11 +217,12 @@ struct Avx2Lanes {
     __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
     __attribute__((target("avx2"))) static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
     static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }
-    // out[i] = in[lane i of mask] for the set lanes (eight values written); returns how many.
-    __attribute__((target("avx2"))) static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
-        const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-        const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, lanes));
+    // first + i for each set lane i of mask, packed (eight values written); returns how many.
+    __attribute__((target("avx2"))) static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out),
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
         return Count(mask);
     }
     __attribute__((target("avx2"))) static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
@@ -239,20 +230,14 @@ struct Avx2Lanes {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
     }
-    // out[j]: float 4 * q + j of boxes[index[0..7]]. Boxes i and i + 4 share a register, each
-    // in one half, so that a transpose within the halves gives the fields in order.
-    __attribute__((target("avx2"))) static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index,
-                                                            int q, V (&out)[4]) {
-        V r[4];
-        for (int i = 0; i < 4; ++i)
-            r[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(boxes[index[i]].f + 4 * q)),
-                                        _mm_load_ps(boxes[index[i + 4]].f + 4 * q), 1);
-        const V t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpacklo_ps(r[2], r[3]);
-        const V t2 = _mm256_unpackhi_ps(r[0], r[1]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-        out[0] = _mm256_shuffle_ps(t0, t1, 0x44);
-        out[1] = _mm256_shuffle_ps(t0, t1, 0xee);
-        out[2] = _mm256_shuffle_ps(t2, t3, 0x44);
-        out[3] = _mm256_shuffle_ps(t2, t3, 0xee);
+    // out[j]: field 4 * q + j of entries first .. first + 7 (quarter 2: only its first two).
+    __attribute__((target("avx2"))) static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q,
+                                                            V (&out)[4]) {
+        const int used = q == 2 ? 2 : 4;
+        for (int j = 0; j < used; ++j)
+            out[j] = _mm256_loadu_ps(boxes.Field(4 * q + j, first));
+        for (int j = used; j < 4; ++j)
+            out[j] = out[1];
     }
 };
 #endif
@@ -271,14 +256,17 @@ struct ScalarLanes {
     static void Broadcast(float value, V& out) { out = value; }
     static bool AllSet(V flags) { return std::signbit(flags); }
     static size_t Count(unsigned mask) { return mask; }
-    static size_t Pack(std::uint32_t* out, const std::uint32_t* in, unsigned mask) {
-        out[0] = in[0];
+    static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
+        out[0] = first;
         return mask;
     }
     static void PackTags(std::uint32_t* out, V tagField, unsigned) { std::memcpy(out, &tagField, sizeof *out); }
-    static void LoadQuarter(const BroadphaseBox* boxes, const std::uint32_t* index, int q, V (&out)[4]) {
-        for (int j = 0; j < 4; ++j)
-            out[j] = boxes[index[0]].f[4 * q + j];
+    static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q, V (&out)[4]) {
+        const int used = q == 2 ? 2 : 4;
+        for (int j = 0; j < used; ++j)
+            out[j] = *boxes.Field(4 * q + j, first);
+        for (int j = used; j < 4; ++j)
+            out[j] = out[1];
     }
 };
 

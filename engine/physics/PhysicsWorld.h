@@ -22,10 +22,10 @@ class Collider;
 
 class PhysicsWorld : public FrameSystem {
 public:
-    // Grid cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
-    static constexpr float kCellSize = 24.f;
-    // Items wider than this many cells (384 world units) go to the broadphase's side list.
-    static constexpr int kOversizeCells = 16;
+    // The grid's first cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
+    static constexpr float kCellSize = 6.f;
+    // Items wider than this many first cells (384 world units) go to the broadphase's side list.
+    static constexpr int kOversizeCells = 64;
 
     PhysicsWorld();
     ~PhysicsWorld() override;

@@ -1,7 +1,7 @@
 // The grid on its own: every overlapping item exactly once, including items that span many
 // cells, items far apart that share a wrapped slot, huge items on the side list, queries wider
-// than the grid, and items moved across cells. Sphere queries give exactly what the exact
-// sphere tests give one by one, also where the grid's 16-bit bounds round at cell edges.
+// than the grid, and items moved across cells and levels. Sphere queries give exactly what the
+// exact sphere tests give one by one, also on the cell edges where items change cells.
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/BroadphaseBox.h"
 
@@ -266,7 +266,7 @@ void ChurnRandomly(SphereGrid& grid, RandomBoxes& random, std::vector<bool>& liv
 
 TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
     // Cell 16. Spheres that touch a face exactly, on and beside the cell edges where the grid
-    // rounds its 16-bit bounds and decides which cell reports an item.
+    // decides which cell holds an item and how far a query looks below its own square.
     struct Case {
         const char* what;
         engine::OrientedBox box;
@@ -420,6 +420,64 @@ TEST(PhysicsBroadphase, UprightBoxesAloneAndAmongTiltedOnesFindWhatTheExactTestF
     EXPECT_EQ(CheckFacesEdgesAndCorners(mixed), 600);
 }
 
+TEST(PhysicsBroadphase, ALevelTakesTheUprightOnlyTestOnlyWhileItHoldsNothingElse) {
+    // Queries skip the tilted and open cases on a level holding neither. Boxes turn between
+    // upright and tilted in place and across cells, open items come and go, and every few rounds
+    // all turn upright again: answers stay exact on both paths through every state.
+    std::mt19937 rng(41);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(8);
+    constexpr int kBoxes = 400;
+    std::vector<engine::OrientedBox> boxes;
+    for (int id = 0; id < kBoxes; ++id) {
+        boxes.push_back(Box({uniform(-100, 100), uniform(-2, 2), uniform(-100, 100)},
+                            Vec3(uniform(0.2f, 3), uniform(0.2f, 2), uniform(0.2f, 3)), uniform(0, 360)));
+        grid.Add(id, boxes.back());
+    }
+    const auto tilted = [&](engine::OrientedBox box) {
+        box.axes = engine::OrientedBox::RotationAxes(
+            glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1))));
+        return box;
+    };
+    const std::vector<bool> paths = QueryPaths();
+    bool openLive = false;
+    for (int round = 0; round < 120; ++round) {
+        if (round % 15 == 14) {
+            for (int id = 0; id < kBoxes; ++id)
+                grid.Move(id, boxes[static_cast<size_t>(id)]);  // all upright again
+            if (openLive)
+                grid.Remove(kBoxes);
+            openLive = false;
+        } else {
+            for (int change = 0; change < 10; ++change) {
+                const auto id = static_cast<size_t>(rng() % kBoxes);
+                engine::OrientedBox box = boxes[id];
+                if (rng() % 2)
+                    box.center += Vec3(uniform(-30, 30), 0, uniform(-30, 30));  // often to another cell
+                grid.Move(static_cast<int>(id), rng() % 3 ? tilted(box) : box);
+            }
+            if (round % 4 == 0) {
+                if (openLive)
+                    grid.Remove(kBoxes);
+                else
+                    grid.AddBounds(kBoxes, {{uniform(-50, 50), -1, uniform(-50, 50)}, {60, 1, 60}});
+                openLive = !openLive;
+            }
+        }
+        for (int q = 0; q < 15; ++q) {
+            const Vec3 centre{uniform(-110, 110), uniform(-2, 2), uniform(-110, 110)};
+            const float radius = uniform(0, 25);
+            const std::vector<int> expected = grid.Expected(centre, radius);
+            for (const bool wide : paths) {
+                UseWidePath(wide);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
+            }
+        }
+    }
+    UseWidePath(true);
+}
+
 TEST(PhysicsBroadphase, BoxesWhoseZAxisIsNotTheCrossOfTheOthersAreLeftToTheirOwnTest) {
     // The rotation's own third column differs from the cross of the first two in the last bits
     // for most rotations: the grid hands those boxes back unsettled, and the answers stay exact.
@@ -466,15 +524,14 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
     UseWidePath(true);
 }
 
-TEST(PhysicsBroadphase, ACellFilledPastItsSlotsRoomAndEmptiedAgainAnswersThroughout) {
-    // A slot keeps its first block numbers itself and moves them all to the heap when it needs
-    // more: one cell filled well past that, laid out again while crowded, then emptied box by
-    // box, answering exactly at every count on both query paths.
+TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
+    // Hundreds of boxes in one cell: its row outgrows its run of the pool several times, is
+    // laid out again while crowded, then emptied box by box, answering exactly at every count
+    // on both query paths.
     std::mt19937 rng(31);
     const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
     SphereGrid grid(16);
-    const int crowd =
-        static_cast<int>(engine::Broadphase<int>::kSlotInlineBlocks + 3) * engine::Broadphase<int>::kLanes;
+    const int crowd = 300;
     for (int id = 0; id < crowd; ++id)
         grid.Add(id, Box({uniform(2, 14), uniform(0, 2), uniform(2, 14)}, Vec3(0.5f), uniform(0, 360)));
     const std::vector<bool> paths = QueryPaths();
@@ -527,9 +584,8 @@ TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
 }
 
 TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
-    // Blocks laid out again in slot order: the answers stay the same, moves and removals still
-    // find their entries, and queries 64 to 110 cells wide (whose windows clamp at both ends of
-    // the 16-bit range in some cells) still skip the empty lanes of partly filled blocks.
+    // Rows laid out again one after another: the answers stay the same, moves and removals
+    // still find their entries, and queries 64 to 110 cells wide still meet each entry once.
     const RandomScene cases[] = {{21, 16, 100, 4}, {22, 4, 60, 14}, {23, 4, 400, 3}};
     for (const RandomScene& c : cases) {
         RandomBoxes random(c.seed, c.spread, c.size);
@@ -540,7 +596,7 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
         };
         SphereGrid grid(c.cell);
         std::vector<bool> live = FillRandomly(grid, random, 3000);
-        ASSERT_TRUE(grid.Grid().Scattered()) << "a bulk insert takes many blocks, seed " << c.seed;
+        ASSERT_TRUE(grid.Grid().Scattered()) << "rows outgrow their runs in a bulk insert, seed " << c.seed;
         std::vector<std::pair<Vec3, float>> queries;
         std::vector<std::vector<int>> before;
         for (int q = 0; q < 40; ++q) {
@@ -554,20 +610,18 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
             ASSERT_EQ(grid.Query(queries[q].first, queries[q].second), before[q])
                 << "seed " << c.seed << " query " << q;
 
-        int compactions = 0;
         for (int round = 0; round < 120; ++round) {
             ChurnRandomly(grid, random, live, 40);
-            if (grid.Grid().Scattered()) {  // as the physics world does before a query
+            // As the physics world does before a query, and now and then regardless: churn
+            // alone seldom leaves enough behind.
+            if (grid.Grid().Scattered() || round % 30 == 29)
                 grid.Grid().Compact();
-                ++compactions;
-            }
             for (int q = 0; q < 6; ++q) {
                 const auto [centre, radius] = randomQuery(q);
                 ASSERT_EQ(grid.Query(centre, radius), grid.Expected(centre, radius))
                     << "seed " << c.seed << " round " << round << " query " << q;
             }
         }
-        EXPECT_GT(compactions, 0) << "the changes should take enough blocks to lay them out again, seed " << c.seed;
     }
 }
 
