@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -133,12 +134,13 @@ private:
     static constexpr std::uint32_t kCompactAfter = 512;  // abandoned lanes before Compact is worth it
 
     // One row of a level's slots: slot x holds the entries at base + [start[x], start[x + 1]);
-    // the row owns base + [0, capacity).
+    // the row owns base + [0, capacity), with room on both sides of its entries, so that a
+    // change shifts the slots on whichever side of it are fewer.
     struct Row {
         std::uint32_t base = 0;
         std::uint32_t capacity = 0;
         std::array<std::uint32_t, kGridSlots + 1> start{};
-        std::uint32_t Count() const { return start[kGridSlots]; }
+        std::uint32_t Count() const { return start[kGridSlots] - start[0]; }
     };
     struct Level {
         float cellSize = 1;
@@ -197,7 +199,11 @@ private:
         const auto truncated = static_cast<std::int32_t>(cell);
         return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
     }
-    static std::uint32_t SlotOf(std::int32_t cell) { return static_cast<std::uint32_t>(cell) & (kGridSlots - 1); }
+    // Cells -64 .. 63 take slots 0 .. 127 in order: arenas lie round the origin, and a span
+    // across the wrapped grid's seam takes two runs a row instead of one.
+    static std::uint32_t SlotOf(std::int32_t cell) {
+        return (static_cast<std::uint32_t>(cell) + kGridSlots / 2) & (kGridSlots - 1);
+    }
     Home HomeOf(const Aabb& bounds) const;
 
     float* Column(int column) { return columns.data() + static_cast<size_t>(column) * stride; }
@@ -217,7 +223,17 @@ private:
     void MoveEntry(std::uint32_t from, std::uint32_t to);
     void Place(int id);
     void Unplace(int id);
+    // A run with room for twice the row's entries, which sit in its middle.
     void Grow(Row& row);
+    // Room in `slot` for one more entry, shifting one entry of each slot on the side of it with
+    // fewer slots (and room); returns the free position (base included).
+    std::uint32_t Open(Row& row, std::uint32_t slot);
+    // Closes the place `position` of `slot` leaves, shifting one entry of each slot on the side
+    // with fewer slots.
+    void Close(Row& row, std::uint32_t slot, std::uint32_t position);
+    // Takes the entry at `position` out of slot `from` and returns a free position in slot
+    // `to`, shifting only the slots between them.
+    std::uint32_t Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to);
 
     // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends the
     // positions of those that touch it to refs[found, ...) and their tags to tags[found, ...);
@@ -229,6 +245,13 @@ private:
                                          const typename Lanes::V& cx, const typename Lanes::V& cy,
                                          const typename Lanes::V& cz, const typename Lanes::V& limit,
                                          size_t& unsettled) const;
+    // TestRun's step: the group of Lanes::kWidth entries from k, those from `to` on masked off.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE size_t TestGroup(const BroadphaseColumns& boxes, std::uint32_t k, std::uint32_t to,
+                                           std::uint32_t* refs, std::uint32_t* tags, size_t found,
+                                           const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                           const typename Lanes::V& cz, const typename Lanes::V& limit,
+                                           size_t& unsettled) const;
     // The cells of one level a query's square [lowX, highX] × [lowZ, highZ] may meet: rows z0
     // .. z1, and in each the entries of slots from .. to - 1 (start[from] to start[to]), then,
     // where the span wraps round the row's end, of slots 0 .. wrapTo - 1.
@@ -269,6 +292,7 @@ private:
 
     int levelCount = 0;
     std::array<Level, kMaxLevels> levels;
+    std::uint32_t usedLevels = 0;  // bit l set while level l holds an entry
     // The pool: kColumns columns of `stride` floats (the entries' exact boxes), and per position
     // the entry's item and payload. Positions [0, taken) belong to rows; past them, at least
     // kSpare lanes of room that hold finite values.
@@ -324,20 +348,29 @@ size_t Broadphase<Payload>::TestRun(const BroadphaseColumns& boxes, std::uint32_
                                     std::uint32_t* refs, std::uint32_t* tags, size_t found, const typename Lanes::V& cx,
                                     const typename Lanes::V& cy, const typename Lanes::V& cz,
                                     const typename Lanes::V& limit, size_t& unsettled) const {
-    constexpr std::uint32_t kWidth = Lanes::kWidth;
-    for (std::uint32_t k = from; k < to; k += kWidth) {
-        // The last group's lanes past the run hold other entries (or spare room): masked off.
-        const std::uint32_t left = to - k;
-        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
-        typename Lanes::V halfX, tag;
-        const unsigned mask =
-            broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
-        if constexpr (CountOpen)
-            unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-        Lanes::PackTags(tags + found, tag, mask);
-        found += Lanes::PackIndices(refs + found, k, mask);
-    }
+    for (std::uint32_t k = from; k < to; k += Lanes::kWidth)
+        found = TestGroup<Lanes, CountOpen, MayTilt>(boxes, k, to, refs, tags, found, cx, cy, cz, limit, unsettled);
     return found;
+}
+
+template <typename Payload>
+template <typename Lanes, bool CountOpen, bool MayTilt>
+size_t Broadphase<Payload>::TestGroup(const BroadphaseColumns& boxes, std::uint32_t k, std::uint32_t to,
+                                      std::uint32_t* refs, std::uint32_t* tags, size_t found,
+                                      const typename Lanes::V& cx, const typename Lanes::V& cy,
+                                      const typename Lanes::V& cz, const typename Lanes::V& limit,
+                                      size_t& unsettled) const {
+    constexpr std::uint32_t kWidth = Lanes::kWidth;
+    // Lanes past the run's end hold other entries (or spare room): masked off.
+    const std::uint32_t left = to - k;
+    const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
+    typename Lanes::V halfX, tag;
+    const unsigned mask =
+        broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
+    if constexpr (CountOpen)
+        unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+    Lanes::PackTags(tags + found, tag, mask);
+    return found + Lanes::PackIndices(refs + found, k, mask);
 }
 
 template <typename Payload>
@@ -369,8 +402,9 @@ size_t Broadphase<Payload>::TestRows(const BroadphaseColumns& boxes, const Level
             TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base + row.start[span.from], row.base + row.start[span.to],
                                                refs, tags, found, cx, cy, cz, limit, unsettled);
         if (span.wrapTo != 0)
-            found = TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base, row.base + row.start[span.wrapTo], refs, tags,
-                                                       found, cx, cy, cz, limit, unsettled);
+            found =
+                TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base + row.start[0], row.base + row.start[span.wrapTo],
+                                                   refs, tags, found, cx, cy, cz, limit, unsettled);
     }
     return found;
 }
@@ -383,13 +417,9 @@ size_t Broadphase<Payload>::TestLevels(Vec3 centre, float radius2, float reach, 
     typename Lanes::V cx, cy, cz, limit;
     Lanes::Broadcast(centre.x, cx), Lanes::Broadcast(centre.y, cy), Lanes::Broadcast(centre.z, cz);
     Lanes::Broadcast(radius2, limit);
-    // The columns' starts where the compiler can keep them: the packed stores may alias
-    // anything the grid holds, so it would read them from the grid again at every load.
-    const BroadphaseColumns boxes = view;
-    for (int l = 0; l < levelCount; ++l) {
-        const Level& level = levels[static_cast<size_t>(l)];
-        if (level.count == 0)
-            continue;
+    const BroadphaseColumns& boxes = view;
+    for (std::uint32_t used = usedLevels; used != 0; used &= used - 1) {
+        const Level& level = levels[static_cast<size_t>(std::countr_zero(used))];
         const Span span = SpanOf(level, centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach);
         // The level's own counts say which tests its entries need.
         if (level.open == 0 && level.tilted == 0)
@@ -413,16 +443,14 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     };
     for (const std::int32_t id : oversize)
         one(id);
-    for (int l = 0; l < levelCount; ++l) {
-        const Level& level = levels[static_cast<size_t>(l)];
-        if (level.count == 0)
-            continue;
+    for (std::uint32_t used = usedLevels; used != 0; used &= used - 1) {
+        const Level& level = levels[static_cast<size_t>(std::countr_zero(used))];
         const Span span = SpanOf(level, region.min.x, region.max.x, region.min.z, region.max.z);
         for (std::int32_t z = span.z0; z <= span.z1; ++z) {
             const Row& row = level.rows[SlotOf(z)];
             for (std::uint32_t k = row.start[span.from]; k < row.start[span.to]; ++k)
                 one(entryIds[row.base + k]);
-            for (std::uint32_t k = 0; k < row.start[span.wrapTo]; ++k)
+            for (std::uint32_t k = row.start[0]; k < row.start[span.wrapTo]; ++k)
                 one(entryIds[row.base + k]);
         }
     }
@@ -444,18 +472,17 @@ template <bool Wide>
 typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Vec3 centre, float radius,
                                                                               std::vector<std::uint32_t>& refs,
                                                                               std::vector<std::uint32_t>& tags) const {
-    const Aabb region = Aabb::Around(centre, Vec3(radius));
-    if (!region.IsFinite())
+    if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) && std::isfinite(radius)))
         return {};
     const float radius2 = radius * radius;
     SphereHits result;
     // Room for every entry of the grid (a query meets each at most once), the side list's hits
     // and the last group's spare lanes: checked once, not per run.
     const size_t room = oversize.size() + static_cast<size_t>(liveCount) + 2 * kSpare;
-    if (refs.size() < room)
-        refs.resize(2 * room);
-    if (tags.size() < room)
-        tags.resize(2 * room);
+    if (refs.size() < room || tags.size() < room) {
+        refs.resize(std::max(refs.size(), 2 * room));
+        tags.resize(std::max(tags.size(), 2 * room));
+    }
     std::uint32_t* outRefs = refs.data();
     std::uint32_t* outTags = tags.data();
     // The side list one by one: boxes by their exact test alone, the others by their bounds.
@@ -507,18 +534,45 @@ template <typename Payload>
 void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payload, const OrientedBox* box) {
     assert(Has(id) && "moving an id that is not in the broadphase");
     Item& item = items[static_cast<size_t>(id)];
+    // Whether the entry changes only where its box is: a plain move keeps the turn, the size,
+    // the payload and the kind of test.
+    const bool shifted = owners[static_cast<size_t>(id)].payload == payload && item.hasBox == (box != nullptr) &&
+                         (!box || (box->axes == item.box.axes && box->halfExtents == item.box.halfExtents &&
+                                   BroadphaseBox::Exact(*box) == item.Exact()));
     owners[static_cast<size_t>(id)].payload = payload;
     item.hasBox = box != nullptr;
     if (box)
         item.box = *box;
     const Home home = HomeOf(bounds);
     if (home.level >= 0 && home == Home{item.level, item.x, item.z, 0}) {
-        // The same cell (the common case for a small move): rewrite the entry in place.
+        // The same cell (the common case for a small move): rewrite the entry in place, only
+        // its centre if nothing else changed (three columns instead of all of them).
         item.bounds = bounds;
         Level& level = levels[static_cast<size_t>(home.level)];
         level.widest = std::max(level.widest, home.width);
-        WriteEntry(item.entry, id);
+        if (shifted) {
+            const Vec3 centre = item.Exact() ? item.box.center : Coarse(item.bounds).Center();
+            for (int axis = 0; axis < 3; ++axis)
+                Column(BroadphaseColumns::ColumnOf(BroadphaseBox::kCentre + axis))[item.entry] = centre[axis];
+        } else {
+            WriteEntry(item.entry, id);
+        }
         return;
+    }
+    constexpr std::uint32_t kCarryFar = 16;  // slots apart: beyond, a removal and an insert cost less
+    if (home.level >= 0 && home.level == item.level && SlotOf(home.z) == SlotOf(item.z)) {
+        const std::uint32_t from = SlotOf(item.x), to = SlotOf(home.x);
+        if ((from > to ? from - to : to - from) <= kCarryFar) {
+            // Along its row (the common case for a move out of its cell): only the slots
+            // between the two shift.
+            Level& level = levels[static_cast<size_t>(home.level)];
+            level.widest = std::max(level.widest, home.width);
+            item.bounds = bounds;
+            item.x = home.x, item.z = home.z;
+            item.entry = Carry(level.rows[SlotOf(home.z)], from, item.entry, to);
+            WriteEntry(item.entry, id);
+            return;
+        }
     }
     Unplace(id);
     item.bounds = bounds;
@@ -587,15 +641,100 @@ void Broadphase<Payload>::MoveEntry(std::uint32_t from, std::uint32_t to) {
 
 template <typename Payload>
 void Broadphase<Payload>::Grow(Row& row) {
-    // A run twice as long at the pool's end; the old one is abandoned until Compact.
+    // At the pool's end; the old run is abandoned until Compact.
     const std::uint32_t count = row.Count();
     const std::uint32_t capacity = std::max<std::uint32_t>(8, 2 * count);
     const std::uint32_t base = Take(capacity);
+    const std::uint32_t lead = (capacity - count) / 2;
     for (std::uint32_t k = 0; k < count; ++k)
-        MoveEntry(row.base + k, base + k);
+        MoveEntry(row.base + row.start[0] + k, base + lead + k);
+    const std::uint32_t first = row.start[0];
+    for (std::uint32_t& start : row.start)
+        start = start - first + lead;
     abandoned += row.capacity;
     row.base = base;
     row.capacity = capacity;
+}
+
+template <typename Payload>
+std::uint32_t Broadphase<Payload>::Open(Row& row, std::uint32_t slot) {
+    if (row.Count() == row.capacity)
+        Grow(row);
+    const bool roomBefore = row.start[0] > 0, roomAfter = row.start[kGridSlots] < row.capacity;
+    if (roomBefore && (!roomAfter || slot < kGridSlots / 2)) {
+        // Each earlier slot's last entry moves to just before its first, from the row's start on.
+        for (std::uint32_t t = 0; t < slot; ++t) {
+            if (row.start[t] != row.start[t + 1])
+                MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
+            --row.start[t];
+        }
+        return row.base + --row.start[slot];
+    }
+    // Each later slot's first entry moves to just past its last, from the row's end back.
+    for (std::uint32_t t = kGridSlots - 1; t > slot; --t) {
+        if (row.start[t] != row.start[t + 1])
+            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1]);
+        ++row.start[t + 1];
+    }
+    return row.base + row.start[slot + 1]++;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Close(Row& row, std::uint32_t slot, std::uint32_t position) {
+    if (slot < kGridSlots / 2) {
+        // The slot's first entry fills the place; then each earlier slot's first entry moves to
+        // just past its last, closing the gap toward the row's start.
+        const std::uint32_t first = row.base + row.start[slot];
+        if (position != first)
+            MoveEntry(first, position);
+        ++row.start[slot];
+        for (std::uint32_t t = slot; t-- > 0;) {
+            if (row.start[t] != row.start[t + 1] - 1)
+                MoveEntry(row.base + row.start[t], row.base + row.start[t + 1] - 1);
+            ++row.start[t];
+        }
+        return;
+    }
+    // The slot's last entry fills the place; then each later slot's last entry moves to just
+    // before its first, closing the gap toward the row's end.
+    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
+    if (position != last)
+        MoveEntry(last, position);
+    for (std::uint32_t t = slot + 1; t < kGridSlots; ++t) {
+        if (row.start[t] != row.start[t + 1])
+            MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
+        --row.start[t];
+    }
+    --row.start[kGridSlots];
+}
+
+template <typename Payload>
+std::uint32_t Broadphase<Payload>::Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to) {
+    if (from < to) {
+        // The place moves to the end of `from`, then through each slot between to its end,
+        // and becomes the first place of `to`.
+        const std::uint32_t last = row.base + row.start[from + 1] - 1;
+        if (position != last)
+            MoveEntry(last, position);
+        for (std::uint32_t t = from + 1; t < to; ++t) {
+            if (row.start[t] != row.start[t + 1])
+                MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
+            --row.start[t];
+        }
+        return row.base + --row.start[to];
+    }
+    // The place moves to the start of `from`, then through each slot between to its start,
+    // and becomes the last place of `to`.
+    const std::uint32_t first = row.base + row.start[from];
+    if (position != first)
+        MoveEntry(first, position);
+    ++row.start[from];
+    for (std::uint32_t t = from; t-- > to + 1;) {
+        if (row.start[t] != row.start[t + 1] - 1)
+            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1] - 1);
+        ++row.start[t];
+    }
+    return row.base + row.start[to + 1] - 1;
 }
 
 template <typename Payload>
@@ -612,19 +751,9 @@ void Broadphase<Payload>::Place(int id) {
     item.oversizeIndex = -1;
     Level& level = levels[static_cast<size_t>(home.level)];
     level.widest = std::max(level.widest, home.width);
-    ++level.count;
-    Row& row = level.rows[SlotOf(home.z)];
-    if (row.Count() == row.capacity)
-        Grow(row);
-    // Open a place at the end of the item's slot: each later slot's first entry moves to just
-    // past its last, from the row's end back.
-    const std::uint32_t slot = SlotOf(home.x);
-    for (std::uint32_t t = kGridSlots - 1; t > slot; --t) {
-        if (row.start[t] != row.start[t + 1])
-            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1]);
-        ++row.start[t + 1];
-    }
-    item.entry = row.base + row.start[slot + 1]++;
+    if (level.count++ == 0)
+        usedLevels |= 1u << home.level;
+    item.entry = Open(level.rows[SlotOf(home.z)], SlotOf(home.x));
     WriteEntry(item.entry, id);
 }
 
@@ -640,30 +769,20 @@ void Broadphase<Payload>::Unplace(int id) {
         return;
     }
     Level& level = levels[static_cast<size_t>(item.level)];
-    --level.count;
+    if (--level.count == 0)
+        usedLevels &= ~(1u << item.level);
     level.open -= item.open ? 1 : 0;
     level.tilted -= item.tilted ? 1 : 0;
     item.open = item.tilted = false;
-    Row& row = level.rows[SlotOf(item.z)];
-    const std::uint32_t slot = SlotOf(item.x);
     assert(entryIds[item.entry] == id && "broadphase entry not where its item says");
-    // The slot's last entry fills the gap; then each later slot's last entry moves to just
-    // before its first, closing the gap the slot left at its end.
-    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
-    if (item.entry != last)
-        MoveEntry(last, item.entry);
-    for (std::uint32_t t = slot + 1; t < kGridSlots; ++t) {
-        if (row.start[t] != row.start[t + 1])
-            MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
-        --row.start[t];
-    }
-    --row.start[kGridSlots];
+    Close(level.rows[SlotOf(item.z)], SlotOf(item.x), item.entry);
     item.level = -1;
 }
 
 template <typename Payload>
 void Broadphase<Payload>::Compact() {
-    // Rows keep their entries in order; each gets a run with a quarter more room than it holds.
+    // Rows keep their entries in order; each gets a run with a quarter more room than it holds,
+    // half of it before the entries.
     std::uint32_t lanes = 0;
     for (int l = 0; l < levelCount; ++l)
         for (const Row& row : levels[static_cast<size_t>(l)].rows)
@@ -679,20 +798,25 @@ void Broadphase<Payload>::Compact() {
         for (Row& row : levels[static_cast<size_t>(l)].rows) {
             const std::uint32_t count = row.Count();
             if (count == 0) {
-                row.base = row.capacity = 0;
+                row = Row{};
                 continue;
             }
+            const std::uint32_t capacity = count + count / 4 + 4;
+            const std::uint32_t lead = (capacity - count) / 2;
+            const std::uint32_t from = row.base + row.start[0], to = next + lead;
             for (int c = 0; c < kColumns; ++c)
-                std::copy_n(Column(c) + row.base, count,
-                            spareColumns.data() + static_cast<size_t>(c) * newStride + next);
+                std::copy_n(Column(c) + from, count, spareColumns.data() + static_cast<size_t>(c) * newStride + to);
             for (std::uint32_t k = 0; k < count; ++k) {
-                spareIds[next + k] = entryIds[row.base + k];
-                sparePayloads[next + k] = entryPayloads[row.base + k];
-                items[static_cast<size_t>(entryIds[row.base + k])].entry = next + k;
+                spareIds[to + k] = entryIds[from + k];
+                sparePayloads[to + k] = entryPayloads[from + k];
+                items[static_cast<size_t>(entryIds[from + k])].entry = to + k;
             }
+            const std::uint32_t first = row.start[0];
+            for (std::uint32_t& start : row.start)
+                start = start - first + lead;
             row.base = next;
-            row.capacity = count + count / 4 + 4;
-            next += row.capacity;
+            row.capacity = capacity;
+            next += capacity;
         }
     }
     columns.swap(spareColumns);

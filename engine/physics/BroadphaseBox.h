@@ -30,7 +30,8 @@ struct BroadphaseBox {
     // world's up axis only, as props stand) is tested from the first three quarters alone.
     static constexpr int kFields = 16;
     float f[kFields];
-    static constexpr int kHalfX = 3;  // infinite for an open entry
+    static constexpr int kCentre = 0;  // fields 0 .. 2
+    static constexpr int kHalfX = 3;   // infinite for an open entry
     static constexpr int kTag = 8;
     static constexpr int kUpright = 9;  // all bits set when upright, else zero
     static constexpr int kUnused = 10;  // fields 10 and 11 hold nothing

@@ -23,9 +23,9 @@ class Collider;
 class PhysicsWorld : public FrameSystem {
 public:
     // The grid's first cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
-    static constexpr float kCellSize = 6.f;
+    static constexpr float kCellSize = 8.f;
     // Items wider than this many first cells (384 world units) go to the broadphase's side list.
-    static constexpr int kOversizeCells = 64;
+    static constexpr int kOversizeCells = 48;
 
     PhysicsWorld();
     ~PhysicsWorld() override;

@@ -478,6 +478,47 @@ TEST(PhysicsBroadphase, ALevelTakesTheUprightOnlyTestOnlyWhileItHoldsNothingElse
     UseWidePath(true);
 }
 
+TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
+    // Steps of up to a few cells along x (the entry is carried along its row, the slots
+    // between shifting) and along z (out of one row into another), in crowded and sparse rows
+    // and round the wrapped grid's seam: every box stays found exactly where it is.
+    std::mt19937 rng(43);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    constexpr float kCell = 4;
+    const float seam = Broadphase::kGridSlots * kCell / 2;  // slots 127 and 0 meet at +-seam
+    SphereGrid grid(kCell);
+    constexpr int kBoxes = 500;
+    std::vector<engine::OrientedBox> boxes;
+    for (int id = 0; id < kBoxes; ++id) {
+        // Half crowd a few rows near the origin, half spread round the seam.
+        const Vec3 centre =
+            id % 2 ? Vec3(uniform(-40, 40), 0, uniform(-6, 6)) : Vec3(seam + uniform(-30, 30), 0, uniform(-seam, seam));
+        boxes.push_back(Box(centre, Vec3(uniform(0.2f, 1.5f), 1, uniform(0.2f, 1.5f)), uniform(0, 360)));
+        grid.Add(id, boxes.back());
+    }
+    const std::vector<bool> paths = QueryPaths();
+    for (int round = 0; round < 80; ++round) {
+        for (int change = 0; change < 60; ++change) {
+            const auto id = static_cast<size_t>(rng() % kBoxes);
+            const float step = uniform(-3, 3) * kCell;
+            boxes[id].center += rng() % 3 ? Vec3(step, 0, 0) : Vec3(0, 0, step);
+            grid.Move(static_cast<int>(id), boxes[id]);
+        }
+        for (int q = 0; q < 12; ++q) {
+            const Vec3 centre = q % 2 ? Vec3(uniform(-50, 50), 0, uniform(-10, 10))
+                                      : Vec3(seam + uniform(-40, 40), 0, uniform(-seam, seam));
+            const float radius = uniform(0, 12);
+            const std::vector<int> expected = grid.Expected(centre, radius);
+            for (const bool wide : paths) {
+                UseWidePath(wide);
+                ASSERT_EQ(grid.Query(centre, radius), expected)
+                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
+            }
+        }
+    }
+    UseWidePath(true);
+}
+
 TEST(PhysicsBroadphase, BoxesWhoseZAxisIsNotTheCrossOfTheOthersAreLeftToTheirOwnTest) {
     // The rotation's own third column differs from the cross of the first two in the last bits
     // for most rotations: the grid hands those boxes back unsettled, and the answers stay exact.
