@@ -100,15 +100,11 @@ public:
     };
     SphereHits QuerySphere(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
                            std::vector<std::uint32_t>& tags) const;
-    // Only the payload of HitOf(ref): one load per hit.
-    Payload PayloadOfHit(std::uint32_t ref) const {
-        if ((ref & kItemRef) == 0)
-            return entryPayloads[ref];
-        return owners[static_cast<size_t>(ref & ~kItemRef)].payload;
-    }
+    // Only the payloads: HitPayloads()[ref] is HitOf(ref).payload, one load per hit.
+    const Payload* HitPayloads() const { return entryPayloads.data(); }
     // What a reference from QuerySphere hands back; valid until the grid next changes.
     Hit HitOf(std::uint32_t ref) const {
-        const auto id = (ref & kItemRef) == 0 ? static_cast<std::uint32_t>(entryIds[ref]) : ref & ~kItemRef;
+        const auto id = static_cast<std::uint32_t>(entryIds[ref]);
         const Item& item = items[id];
         const bool exact = item.level >= 0 ? item.Exact() : item.hasBox;
         return {owners[id].payload, owners[id].tag, id | (exact ? 0u : Hit::kNoBox)};
@@ -125,9 +121,6 @@ public:
     int Count() const { return liveCount; }
 
 private:
-    // A reference is a pool position, or an item's id with this bit for the items a query
-    // tests one by one (the side list).
-    static constexpr std::uint32_t kItemRef = 1u << 31;
     static constexpr int kColumns = BroadphaseColumns::kColumns;
     // Lanes a query's last group may read past the end of the pool's used part.
     static constexpr std::uint32_t kSpare = 8;
@@ -306,6 +299,9 @@ private:
     std::vector<Item> items;
     std::vector<Owner> owners;           // by id
     std::vector<std::int32_t> oversize;  // ids
+    // The side list's entries in the pool (slot 0 only): what their hits hand back, so that a
+    // reference is a pool position whatever it refers to.
+    Row sideRow;
     int liveCount = 0;
     std::vector<float> spareColumns;  // Compact's buffers, kept between calls
     std::vector<std::int32_t> spareIds;
@@ -490,7 +486,7 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
         const Item& item = items[static_cast<size_t>(id)];
         if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
             continue;
-        outRefs[result.count] = static_cast<std::uint32_t>(id) | kItemRef;
+        outRefs[result.count] = item.entry;
         outTags[result.count++] = owners[static_cast<size_t>(id)].tag;
         result.unsettled += item.hasBox ? 0 : 1;
     }
@@ -617,10 +613,12 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t entry, int id) {
     else
         box.Set(item.box, owners[static_cast<size_t>(id)].tag);
     const bool tilted = !open && !BroadphaseBox::Upright(item.box);
-    Level& level = levels[static_cast<size_t>(item.level)];
-    level.open += (open ? 1 : 0) - (item.open ? 1 : 0);
-    level.tilted += (tilted ? 1 : 0) - (item.tilted ? 1 : 0);
-    item.open = open, item.tilted = tilted;
+    if (item.level >= 0) {  // the side list's entries are never scanned: no counts
+        Level& level = levels[static_cast<size_t>(item.level)];
+        level.open += (open ? 1 : 0) - (item.open ? 1 : 0);
+        level.tilted += (tilted ? 1 : 0) - (item.tilted ? 1 : 0);
+        item.open = open, item.tilted = tilted;
+    }
     for (int field = 0; field < BroadphaseBox::kFields; ++field)
         if (field != BroadphaseBox::kUnused && field != BroadphaseBox::kUnused + 1)
             Column(BroadphaseColumns::ColumnOf(field))[entry] = box.f[field];
@@ -745,6 +743,8 @@ void Broadphase<Payload>::Place(int id) {
     if (home.level < 0) {
         item.oversizeIndex = static_cast<std::int32_t>(oversize.size());
         oversize.push_back(id);
+        item.entry = Open(sideRow, 0);
+        WriteEntry(item.entry, id);
         return;
     }
     item.x = home.x, item.z = home.z;
@@ -766,6 +766,7 @@ void Broadphase<Payload>::Unplace(int id) {
         items[static_cast<size_t>(last)].oversizeIndex = item.oversizeIndex;
         oversize.pop_back();
         item.oversizeIndex = -1;
+        Close(sideRow, 0, item.entry);
         return;
     }
     Level& level = levels[static_cast<size_t>(item.level)];
@@ -783,10 +784,14 @@ template <typename Payload>
 void Broadphase<Payload>::Compact() {
     // Rows keep their entries in order; each gets a run with a quarter more room than it holds,
     // half of it before the entries.
+    const auto eachRow = [&](auto&& visit) {
+        for (int l = 0; l < levelCount; ++l)
+            for (Row& row : levels[static_cast<size_t>(l)].rows)
+                visit(row);
+        visit(sideRow);
+    };
     std::uint32_t lanes = 0;
-    for (int l = 0; l < levelCount; ++l)
-        for (const Row& row : levels[static_cast<size_t>(l)].rows)
-            lanes += row.Count() == 0 ? 0 : row.Count() + row.Count() / 4 + 4;
+    eachRow([&](const Row& row) { lanes += row.Count() == 0 ? 0 : row.Count() + row.Count() / 4 + 4; });
     const std::uint32_t newStride = StaggeredStride(lanes + kSpare);
     // Into the buffers the last call left: fresh ones this large would come from the system
     // page by page each time.
@@ -794,31 +799,29 @@ void Broadphase<Payload>::Compact() {
     spareIds.assign(newStride, -1);
     sparePayloads.assign(newStride, Payload{});
     std::uint32_t next = 0;
-    for (int l = 0; l < levelCount; ++l) {
-        for (Row& row : levels[static_cast<size_t>(l)].rows) {
-            const std::uint32_t count = row.Count();
-            if (count == 0) {
-                row = Row{};
-                continue;
-            }
-            const std::uint32_t capacity = count + count / 4 + 4;
-            const std::uint32_t lead = (capacity - count) / 2;
-            const std::uint32_t from = row.base + row.start[0], to = next + lead;
-            for (int c = 0; c < kColumns; ++c)
-                std::copy_n(Column(c) + from, count, spareColumns.data() + static_cast<size_t>(c) * newStride + to);
-            for (std::uint32_t k = 0; k < count; ++k) {
-                spareIds[to + k] = entryIds[from + k];
-                sparePayloads[to + k] = entryPayloads[from + k];
-                items[static_cast<size_t>(entryIds[from + k])].entry = to + k;
-            }
-            const std::uint32_t first = row.start[0];
-            for (std::uint32_t& start : row.start)
-                start = start - first + lead;
-            row.base = next;
-            row.capacity = capacity;
-            next += capacity;
+    eachRow([&](Row& row) {
+        const std::uint32_t count = row.Count();
+        if (count == 0) {
+            row = Row{};
+            return;
         }
-    }
+        const std::uint32_t capacity = count + count / 4 + 4;
+        const std::uint32_t lead = (capacity - count) / 2;
+        const std::uint32_t from = row.base + row.start[0], to = next + lead;
+        for (int c = 0; c < kColumns; ++c)
+            std::copy_n(Column(c) + from, count, spareColumns.data() + static_cast<size_t>(c) * newStride + to);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            spareIds[to + k] = entryIds[from + k];
+            sparePayloads[to + k] = entryPayloads[from + k];
+            items[static_cast<size_t>(entryIds[from + k])].entry = to + k;
+        }
+        const std::uint32_t first = row.start[0];
+        for (std::uint32_t& start : row.start)
+            start = start - first + lead;
+        row.base = next;
+        row.capacity = capacity;
+        next += capacity;
+    });
     columns.swap(spareColumns);
     entryIds.swap(spareIds);
     entryPayloads.swap(sparePayloads);

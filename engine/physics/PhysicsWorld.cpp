@@ -144,8 +144,9 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     Collider** sorted = out.data();
     size_t count = grid.count;
     if (grid.unsettled == 0) {
+        Collider* const* payloads = broadphase.HitPayloads();
         for (size_t i = 0; i < count; ++i)
-            sorted[i] = broadphase.PayloadOfHit(refs[order[i]]);
+            sorted[i] = payloads[refs[order[i]]];
     } else {
         count = 0;
         for (size_t i = 0; i < grid.count; ++i) {

@@ -151,7 +151,7 @@ public:
             EXPECT_EQ(tags[i], hit.tag) << "the packed tags follow the hits";
             unsettled += hit.Exact() ? 0 : 1;
             EXPECT_EQ(hit.payload, hit.Id() + 1) << "and so does the payload";
-            EXPECT_EQ(grid.PayloadOfHit(refs[i]), hit.payload) << "the payload kept with the exact box";
+            EXPECT_EQ(grid.HitPayloads()[refs[i]], hit.payload) << "the payload kept beside the entry";
             const Shape& shape = shapes[static_cast<size_t>(hit.Id())];
             EXPECT_EQ(hit.Exact(), shape.hasBox && engine::BroadphaseBox::Exact(shape.box))
                 << "only items with a box the lanes can take are settled by the grid";
