@@ -72,7 +72,7 @@ public:
     // cellSize: world units, > 0, the first level's cell edge. Items wider (along x or z) than
     // oversizeCells such cells go to the side list ([Limit: 1 .. 4^(kMaxLevels - 1)]); the
     // levels go up by fours until their cells are that wide.
-    explicit Broadphase(float cellSize = 6.f, int oversizeCells = 64);
+    explicit Broadphase(float cellSize = 8.f, int oversizeCells = 48);
 
     // 0 <= id <= kMaxId, not yet inserted; `tag` and `payload` are the owner's, handed back
     // with each hit. With `box`, sphere queries test that exact box instead of the bounds.
@@ -829,6 +829,15 @@ void Broadphase<Payload>::Compact() {
     Repoint();
     taken = next;
     abandoned = 0;
+    // How far queries look below their squares, from the items each level holds now: an item
+    // that was wide once no longer widens every query.
+    for (int l = 0; l < levelCount; ++l)
+        levels[static_cast<size_t>(l)].widest = 0;
+    for (const Item& item : items)
+        if (item.live && item.level >= 0) {
+            Level& level = levels[static_cast<size_t>(item.level)];
+            level.widest = std::max(level.widest, HomeOf(item.bounds).width);
+        }
 }
 
 }  // namespace engine
