@@ -227,6 +227,12 @@ private:
     // Takes the entry at `position` out of slot `from` and returns a free position in slot
     // `to`, shifting only the slots between them.
     std::uint32_t Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to);
+    // A free place counted as the last of slot first - 1 becomes the last of slot end - 1:
+    // up the row (HoleUp, end >= first), each slot between moving its last entry to just
+    // before its first; down it (HoleDown, end <= first), each moving its first entry to just
+    // past its last.
+    void HoleUp(Row& row, std::uint32_t first, std::uint32_t end);
+    void HoleDown(Row& row, std::uint32_t first, std::uint32_t end);
 
     // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends the
     // positions of those that touch it to refs[found, ...) and their tags to tags[found, ...);
@@ -678,60 +684,60 @@ std::uint32_t Broadphase<Payload>::Open(Row& row, std::uint32_t slot) {
 }
 
 template <typename Payload>
-void Broadphase<Payload>::Close(Row& row, std::uint32_t slot, std::uint32_t position) {
-    if (slot < kGridSlots / 2) {
-        // The slot's first entry fills the place; then each earlier slot's first entry moves to
-        // just past its last, closing the gap toward the row's start.
-        const std::uint32_t first = row.base + row.start[slot];
-        if (position != first)
-            MoveEntry(first, position);
-        ++row.start[slot];
-        for (std::uint32_t t = slot; t-- > 0;) {
-            if (row.start[t] != row.start[t + 1] - 1)
-                MoveEntry(row.base + row.start[t], row.base + row.start[t + 1] - 1);
-            ++row.start[t];
-        }
-        return;
-    }
-    // The slot's last entry fills the place; then each later slot's last entry moves to just
-    // before its first, closing the gap toward the row's end.
-    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
-    if (position != last)
-        MoveEntry(last, position);
-    for (std::uint32_t t = slot + 1; t < kGridSlots; ++t) {
+void Broadphase<Payload>::HoleUp(Row& row, std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t t = first; t < end; ++t) {
         if (row.start[t] != row.start[t + 1])
             MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
         --row.start[t];
     }
+}
+
+template <typename Payload>
+void Broadphase<Payload>::HoleDown(Row& row, std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t t = first; t-- > end;) {
+        if (row.start[t] != row.start[t + 1] - 1)
+            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1] - 1);
+        ++row.start[t];
+    }
+}
+
+template <typename Payload>
+void Broadphase<Payload>::Close(Row& row, std::uint32_t slot, std::uint32_t position) {
+    if (slot < kGridSlots / 2) {
+        // The slot's first entry fills the place; the gap it leaves goes to the row's start.
+        const std::uint32_t first = row.base + row.start[slot];
+        if (position != first)
+            MoveEntry(first, position);
+        ++row.start[slot];
+        HoleDown(row, slot, 0);
+        return;
+    }
+    // The slot's last entry fills the place; the gap it leaves goes to the row's end.
+    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
+    if (position != last)
+        MoveEntry(last, position);
+    HoleUp(row, slot + 1, kGridSlots);
     --row.start[kGridSlots];
 }
 
 template <typename Payload>
 std::uint32_t Broadphase<Payload>::Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to) {
     if (from < to) {
-        // The place moves to the end of `from`, then through each slot between to its end,
-        // and becomes the first place of `to`.
+        // The place moves to the end of `from`, through the slots between, and becomes the
+        // first place of `to`.
         const std::uint32_t last = row.base + row.start[from + 1] - 1;
         if (position != last)
             MoveEntry(last, position);
-        for (std::uint32_t t = from + 1; t < to; ++t) {
-            if (row.start[t] != row.start[t + 1])
-                MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
-            --row.start[t];
-        }
+        HoleUp(row, from + 1, to);
         return row.base + --row.start[to];
     }
-    // The place moves to the start of `from`, then through each slot between to its start,
-    // and becomes the last place of `to`.
+    // The place moves to the start of `from`, through the slots between, and becomes the last
+    // place of `to`.
     const std::uint32_t first = row.base + row.start[from];
     if (position != first)
         MoveEntry(first, position);
     ++row.start[from];
-    for (std::uint32_t t = from; t-- > to + 1;) {
-        if (row.start[t] != row.start[t + 1] - 1)
-            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1] - 1);
-        ++row.start[t];
-    }
+    HoleDown(row, from, to + 1);
     return row.base + row.start[to + 1] - 1;
 }
 

@@ -343,6 +343,20 @@ void UseWidePath(bool wide) {
 #endif
 }
 
+// Whether every query path finds what the exact test finds for this sphere (else which did not).
+::testing::AssertionResult EveryPathFindsTheExpected(SphereGrid& grid, Vec3 centre, float radius) {
+    const std::vector<int> expected = grid.Expected(centre, radius);
+    for (const bool wide : QueryPaths()) {
+        UseWidePath(wide);
+        const std::vector<int> found = grid.Query(centre, radius);
+        UseWidePath(true);
+        if (found != expected)
+            return ::testing::AssertionFailure() << (wide ? "the AVX2 path" : "the plain path") << " found "
+                                                 << found.size() << " items, the exact test " << expected.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Boxes turned about every axis, stretched unevenly, and spheres whose surface lies on a face,
 // an edge or a corner (radius the exact distance, and one float either side of it): both paths
 // must agree with OrientedBox::TouchesSphere one by one, bit for bit. `axesOf` makes each box's
@@ -439,7 +453,6 @@ TEST(PhysicsBroadphase, ALevelTakesTheUprightOnlyTestOnlyWhileItHoldsNothingElse
             glm::normalize(engine::Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1))));
         return box;
     };
-    const std::vector<bool> paths = QueryPaths();
     bool openLive = false;
     for (int round = 0; round < 120; ++round) {
         if (round % 15 == 14) {
@@ -467,15 +480,9 @@ TEST(PhysicsBroadphase, ALevelTakesTheUprightOnlyTestOnlyWhileItHoldsNothingElse
         for (int q = 0; q < 15; ++q) {
             const Vec3 centre{uniform(-110, 110), uniform(-2, 2), uniform(-110, 110)};
             const float radius = uniform(0, 25);
-            const std::vector<int> expected = grid.Expected(centre, radius);
-            for (const bool wide : paths) {
-                UseWidePath(wide);
-                ASSERT_EQ(grid.Query(centre, radius), expected)
-                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
-            }
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << "round " << round << " query " << q;
         }
     }
-    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
@@ -496,7 +503,6 @@ TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
         boxes.push_back(Box(centre, Vec3(uniform(0.2f, 1.5f), 1, uniform(0.2f, 1.5f)), uniform(0, 360)));
         grid.Add(id, boxes.back());
     }
-    const std::vector<bool> paths = QueryPaths();
     for (int round = 0; round < 80; ++round) {
         for (int change = 0; change < 60; ++change) {
             const auto id = static_cast<size_t>(rng() % kBoxes);
@@ -508,15 +514,9 @@ TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
             const Vec3 centre = q % 2 ? Vec3(uniform(-50, 50), 0, uniform(-10, 10))
                                       : Vec3(seam + uniform(-40, 40), 0, uniform(-seam, seam));
             const float radius = uniform(0, 12);
-            const std::vector<int> expected = grid.Expected(centre, radius);
-            for (const bool wide : paths) {
-                UseWidePath(wide);
-                ASSERT_EQ(grid.Query(centre, radius), expected)
-                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
-            }
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << "round " << round << " query " << q;
         }
     }
-    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, BoxesWhoseZAxisIsNotTheCrossOfTheOthersAreLeftToTheirOwnTest) {
@@ -542,7 +542,6 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
             grid.Add(i, randomBox());
         }
     }
-    const std::vector<bool> paths = QueryPaths();
     for (int round = 0; round < 60; ++round) {
         for (int change = 0; change < 50; ++change) {
             const int id = static_cast<int>(rng() % 3000);
@@ -554,15 +553,9 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
         for (int q = 0; q < 20; ++q) {
             const Vec3 centre{uniform(-300, 300), uniform(-2, 4), uniform(-300, 300)};
             const float radius = uniform(0, 40);
-            const std::vector<int> expected = grid.Expected(centre, radius);
-            for (const bool wide : paths) {
-                UseWidePath(wide);
-                ASSERT_EQ(grid.Query(centre, radius), expected)
-                    << "round " << round << " query " << q << (wide ? ", AVX2 path" : ", plain path");
-            }
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << "round " << round << " query " << q;
         }
     }
-    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
@@ -575,16 +568,11 @@ TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
     const int crowd = 300;
     for (int id = 0; id < crowd; ++id)
         grid.Add(id, Box({uniform(2, 14), uniform(0, 2), uniform(2, 14)}, Vec3(0.5f), uniform(0, 360)));
-    const std::vector<bool> paths = QueryPaths();
     const auto check = [&](const char* when, int count) {
         for (const float radius : {20.f, 4.f, 0.f}) {
             const Vec3 centre{uniform(0, 16), uniform(0, 2), uniform(0, 16)};
-            const std::vector<int> expected = grid.Expected(centre, radius);
-            for (const bool wide : paths) {
-                UseWidePath(wide);
-                ASSERT_EQ(grid.Query(centre, radius), expected)
-                    << when << ", " << count << " boxes, radius " << radius << (wide ? ", AVX2 path" : ", plain path");
-            }
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius))
+                << when << ", " << count << " boxes, radius " << radius;
         }
     };
     check("filled", crowd);
@@ -594,7 +582,6 @@ TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
         grid.Remove(id);
         check("emptying", crowd - id - 1);
     }
-    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
