@@ -117,7 +117,7 @@ public:
     bool Scattered() const { return abandoned >= kCompactAfter && abandoned * 4 >= taken; }
 
     float CellSize() const { return levels[0].cellSize; }
-    int OversizeCount() const { return static_cast<int>(oversize.size()); }
+    int OversizeCount() const { return static_cast<int>(sideRow.Count()); }
     int Count() const { return liveCount; }
 
 private:
@@ -155,10 +155,9 @@ private:
         OrientedBox box;
         bool hasBox = false;
         bool live = false;
-        std::int32_t level = -1;    // -1: on the side list
-        std::int32_t x = 0, z = 0;  // its cell on its level
-        std::uint32_t entry = 0;    // its pool position
-        std::int32_t oversizeIndex = -1;
+        std::int32_t level = -1;            // -1: on the side list
+        std::int32_t x = 0, z = 0;          // its cell on its level
+        std::uint32_t entry = 0;            // its pool position
         bool open = false, tilted = false;  // what its entry holds, as its level counts it
 
         // Whether the lanes' exact test takes the item's box (else its entry holds an open box).
@@ -244,13 +243,6 @@ private:
                                          const typename Lanes::V& cx, const typename Lanes::V& cy,
                                          const typename Lanes::V& cz, const typename Lanes::V& limit,
                                          size_t& unsettled) const;
-    // TestRun's step: the group of Lanes::kWidth entries from k, those from `to` on masked off.
-    template <typename Lanes, bool CountOpen, bool MayTilt>
-    WHIRLWIND_TWIN_INLINE size_t TestGroup(const BroadphaseColumns& boxes, std::uint32_t k, std::uint32_t to,
-                                           std::uint32_t* refs, std::uint32_t* tags, size_t found,
-                                           const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                           const typename Lanes::V& cz, const typename Lanes::V& limit,
-                                           size_t& unsettled) const;
     // The cells of one level a query's square [lowX, highX] × [lowZ, highZ] may meet: rows z0
     // .. z1, and in each the entries of slots from .. to - 1 (start[from] to start[to]), then,
     // where the span wraps round the row's end, of slots 0 .. wrapTo - 1.
@@ -303,10 +295,10 @@ private:
     std::uint32_t taken = 0;
     std::uint32_t abandoned = 0;  // of those taken, lanes rows left behind when they grew
     std::vector<Item> items;
-    std::vector<Owner> owners;           // by id
-    std::vector<std::int32_t> oversize;  // ids
-    // The side list's entries in the pool (slot 0 only): what their hits hand back, so that a
-    // reference is a pool position whatever it refers to.
+    std::vector<Owner> owners;  // by id
+    // The side list: its items' entries in the pool (slot 0 only), never scanned by the lanes but
+    // holding what their hits hand back, so that a reference is a pool position whatever it
+    // refers to.
     Row sideRow;
     int liveCount = 0;
     std::vector<float> spareColumns;  // Compact's buffers, kept between calls
@@ -350,29 +342,20 @@ size_t Broadphase<Payload>::TestRun(const BroadphaseColumns& boxes, std::uint32_
                                     std::uint32_t* refs, std::uint32_t* tags, size_t found, const typename Lanes::V& cx,
                                     const typename Lanes::V& cy, const typename Lanes::V& cz,
                                     const typename Lanes::V& limit, size_t& unsettled) const {
-    for (std::uint32_t k = from; k < to; k += Lanes::kWidth)
-        found = TestGroup<Lanes, CountOpen, MayTilt>(boxes, k, to, refs, tags, found, cx, cy, cz, limit, unsettled);
-    return found;
-}
-
-template <typename Payload>
-template <typename Lanes, bool CountOpen, bool MayTilt>
-size_t Broadphase<Payload>::TestGroup(const BroadphaseColumns& boxes, std::uint32_t k, std::uint32_t to,
-                                      std::uint32_t* refs, std::uint32_t* tags, size_t found,
-                                      const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                      const typename Lanes::V& cz, const typename Lanes::V& limit,
-                                      size_t& unsettled) const {
     constexpr std::uint32_t kWidth = Lanes::kWidth;
-    // Lanes past the run's end hold other entries (or spare room): masked off.
-    const std::uint32_t left = to - k;
-    const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
-    typename Lanes::V halfX, tag;
-    const unsigned mask =
-        broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
-    if constexpr (CountOpen)
-        unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-    Lanes::PackTags(tags + found, tag, mask);
-    return found + Lanes::PackIndices(refs + found, k, mask);
+    for (std::uint32_t k = from; k < to; k += kWidth) {
+        // Lanes past the run's end hold other entries (or spare room): masked off.
+        const std::uint32_t left = to - k;
+        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
+        typename Lanes::V halfX, tag;
+        const unsigned mask =
+            broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
+        if constexpr (CountOpen)
+            unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+        Lanes::PackTags(tags + found, tag, mask);
+        found += Lanes::PackIndices(refs + found, k, mask);
+    }
+    return found;
 }
 
 template <typename Payload>
@@ -443,8 +426,8 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
             visit(static_cast<int>(id), owners[static_cast<size_t>(id)].tag, item.bounds,
                   owners[static_cast<size_t>(id)].payload, false);
     };
-    for (const std::int32_t id : oversize)
-        one(id);
+    for (std::uint32_t k = sideRow.base + sideRow.start[0]; k < sideRow.base + sideRow.start[kGridSlots]; ++k)
+        one(entryIds[k]);
     for (std::uint32_t used = usedLevels; used != 0; used &= used - 1) {
         const Level& level = levels[static_cast<size_t>(std::countr_zero(used))];
         const Span span = SpanOf(level, region.min.x, region.max.x, region.min.z, region.max.z);
@@ -480,7 +463,7 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
     SphereHits result;
     // Room for every entry of the grid (a query meets each at most once), the side list's hits
     // and the last group's spare lanes: checked once, not per run.
-    const size_t room = oversize.size() + static_cast<size_t>(liveCount) + 2 * kSpare;
+    const size_t room = static_cast<size_t>(liveCount) + 2 * kSpare;
     if (refs.size() < room || tags.size() < room) {
         refs.resize(std::max(refs.size(), 2 * room));
         tags.resize(std::max(tags.size(), 2 * room));
@@ -488,12 +471,13 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
     std::uint32_t* outRefs = refs.data();
     std::uint32_t* outTags = tags.data();
     // The side list one by one: boxes by their exact test alone, the others by their bounds.
-    for (const std::int32_t id : oversize) {
-        const Item& item = items[static_cast<size_t>(id)];
+    for (std::uint32_t k = sideRow.base + sideRow.start[0]; k < sideRow.base + sideRow.start[kGridSlots]; ++k) {
+        const auto id = static_cast<size_t>(entryIds[k]);
+        const Item& item = items[id];
         if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
             continue;
-        outRefs[result.count] = item.entry;
-        outTags[result.count++] = owners[static_cast<size_t>(id)].tag;
+        outRefs[result.count] = k;
+        outTags[result.count++] = owners[id].tag;
         result.unsettled += item.hasBox ? 0 : 1;
     }
     // The sphere's square, widened as the exact test's rounding needs.
@@ -747,14 +731,11 @@ void Broadphase<Payload>::Place(int id) {
     const Home home = HomeOf(item.bounds);
     item.level = home.level;
     if (home.level < 0) {
-        item.oversizeIndex = static_cast<std::int32_t>(oversize.size());
-        oversize.push_back(id);
         item.entry = Open(sideRow, 0);
         WriteEntry(item.entry, id);
         return;
     }
     item.x = home.x, item.z = home.z;
-    item.oversizeIndex = -1;
     Level& level = levels[static_cast<size_t>(home.level)];
     level.widest = std::max(level.widest, home.width);
     if (level.count++ == 0)
@@ -767,11 +748,6 @@ template <typename Payload>
 void Broadphase<Payload>::Unplace(int id) {
     Item& item = items[static_cast<size_t>(id)];
     if (item.level < 0) {
-        const std::int32_t last = oversize.back();
-        oversize[static_cast<size_t>(item.oversizeIndex)] = last;
-        items[static_cast<size_t>(last)].oversizeIndex = item.oversizeIndex;
-        oversize.pop_back();
-        item.oversizeIndex = -1;
         Close(sideRow, 0, item.entry);
         return;
     }
