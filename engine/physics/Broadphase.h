@@ -26,6 +26,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Avx2Twin.h"
@@ -233,16 +234,38 @@ private:
     void HoleUp(Row& row, std::uint32_t first, std::uint32_t end);
     void HoleDown(Row& row, std::uint32_t first, std::uint32_t end);
 
-    // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends the
-    // positions of those that touch it to refs[found, ...) and their tags to tags[found, ...);
-    // returns the new end and counts in `unsettled` those without an exact box. Both have room
-    // for Lanes::kWidth past every entry of the grid.
+    // A sphere query as its lanes test it: the sphere broadcast, where hits go (positions to
+    // refs, tags to tags, both from `found` on, with room for Lanes::kWidth past every entry of
+    // the grid) and how many of them have no exact box.
+    template <typename Lanes>
+    struct Probe {
+        typename Lanes::V cx, cy, cz, radius2;
+        std::uint32_t* refs;
+        std::uint32_t* tags;
+        size_t found = 0;
+        size_t unsettled = 0;
+    };
+    // Groups of Lanes::kWidth entries listed to be tested in one loop: the runs of a query's
+    // rows are short (a few groups each), and a loop per run would end in a mispredicted branch
+    // each time. Group g: entries first[g] .. first[g] + kWidth - 1, the lanes in live[g].
+    struct GroupList {
+        static constexpr size_t kBatch = 64;    // groups listed before they are tested
+        static constexpr size_t kUnrolled = 4;  // the most a run lists without a branch
+        std::uint32_t first[kBatch + kUnrolled];
+        std::uint32_t live[kBatch + kUnrolled];
+        size_t count = 0;
+    };
+    // Lists the groups of the entries [from, to), without a branch on how many there are; false
+    // (nothing listed) when they are more than kUnrolled.
+    template <std::uint32_t Width>
+    WHIRLWIND_TWIN_INLINE static bool ListRun(GroupList& list, std::uint32_t from, std::uint32_t to);
+    // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends
+    // those that touch it to the probe's hits.
     template <typename Lanes, bool CountOpen, bool MayTilt>
-    WHIRLWIND_TWIN_INLINE size_t TestRun(const BroadphaseColumns& boxes, std::uint32_t from, std::uint32_t to,
-                                         std::uint32_t* refs, std::uint32_t* tags, size_t found,
-                                         const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                         const typename Lanes::V& cz, const typename Lanes::V& limit,
-                                         size_t& unsettled) const;
+    WHIRLWIND_TWIN_INLINE void TestRun(std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const;
+    // The same for the listed groups; empties the list.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE void TestGroups(GroupList& list, Probe<Lanes>& probe) const;
     // The cells of one level a query's square [lowX, highX] × [lowZ, highZ] may meet: rows z0
     // .. z1, and in each the entries of slots from .. to - 1 (start[from] to start[to]), then,
     // where the span wraps round the row's end, of slots 0 .. wrapTo - 1.
@@ -251,17 +274,12 @@ private:
         std::uint32_t from, to, wrapTo;
     };
     WHIRLWIND_TWIN_INLINE static Span SpanOf(const Level& level, float lowX, float highX, float lowZ, float highZ);
-    // TestRun over the rows of a span.
+    // Tests the runs of a span's rows.
     template <typename Lanes, bool CountOpen, bool MayTilt>
-    WHIRLWIND_TWIN_INLINE size_t TestRows(const BroadphaseColumns& boxes, const Level& level, const Span& span,
-                                          std::uint32_t* refs, std::uint32_t* tags, size_t found,
-                                          const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                          const typename Lanes::V& cz, const typename Lanes::V& limit,
-                                          size_t& unsettled) const;
-    // The grid's part of a sphere query (TestRun over every level's runs).
+    WHIRLWIND_TWIN_INLINE void TestRows(const Level& level, const Span& span, Probe<Lanes>& probe) const;
+    // The grid's part of a sphere query: every level's rows.
     template <typename Lanes>
-    WHIRLWIND_TWIN_INLINE size_t TestLevels(Vec3 centre, float radius2, float reach, std::uint32_t* refs,
-                                            std::uint32_t* tags, size_t found, size_t& unsettled) const;
+    WHIRLWIND_TWIN_INLINE void TestLevels(Vec3 centre, float reach, Probe<Lanes>& probe) const;
     // The sphere query itself, compiled once for any x86-64 (or other CPU) and, where the
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
@@ -337,25 +355,53 @@ typename Broadphase<Payload>::Home Broadphase<Payload>::HomeOf(const Aabb& bound
 }
 
 template <typename Payload>
+template <std::uint32_t Width>
+bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) {
+    const std::uint32_t lanes = to - from;
+    if (lanes > GroupList::kUnrolled * Width)
+        return false;
+    for (size_t j = 0; j < GroupList::kUnrolled; ++j) {
+        const std::int32_t left = static_cast<std::int32_t>(lanes) - static_cast<std::int32_t>(j * Width);
+        const auto live = static_cast<std::uint32_t>(std::clamp<std::int32_t>(left, 0, Width));
+        list.first[list.count + j] = from + static_cast<std::uint32_t>(j) * Width;
+        list.live[list.count + j] = (1u << live) - 1;
+    }
+    list.count += (lanes + Width - 1) / Width;
+    return true;
+}
+
+template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
-size_t Broadphase<Payload>::TestRun(const BroadphaseColumns& boxes, std::uint32_t from, std::uint32_t to,
-                                    std::uint32_t* refs, std::uint32_t* tags, size_t found, const typename Lanes::V& cx,
-                                    const typename Lanes::V& cy, const typename Lanes::V& cz,
-                                    const typename Lanes::V& limit, size_t& unsettled) const {
+void Broadphase<Payload>::TestRun(std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const {
     constexpr std::uint32_t kWidth = Lanes::kWidth;
     for (std::uint32_t k = from; k < to; k += kWidth) {
         // Lanes past the run's end hold other entries (or spare room): masked off.
         const std::uint32_t left = to - k;
-        const unsigned live = left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1;
         typename Lanes::V halfX, tag;
-        const unsigned mask =
-            broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(boxes, k, cx, cy, cz, limit, halfX, tag) & live;
+        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
+                                  view, k, probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
+                              (left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1);
         if constexpr (CountOpen)
-            unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-        Lanes::PackTags(tags + found, tag, mask);
-        found += Lanes::PackIndices(refs + found, k, mask);
+            probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+        Lanes::PackTags(probe.tags + probe.found, tag, mask);
+        probe.found += Lanes::PackIndices(probe.refs + probe.found, k, mask);
     }
-    return found;
+}
+
+template <typename Payload>
+template <typename Lanes, bool CountOpen, bool MayTilt>
+void Broadphase<Payload>::TestGroups(GroupList& list, Probe<Lanes>& probe) const {
+    for (size_t g = 0; g < list.count; ++g) {
+        typename Lanes::V halfX, tag;
+        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
+                                  view, list.first[g], probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
+                              list.live[g];
+        if constexpr (CountOpen)
+            probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+        Lanes::PackTags(probe.tags + probe.found, tag, mask);
+        probe.found += Lanes::PackIndices(probe.refs + probe.found, list.first[g], mask);
+    }
+    list.count = 0;
 }
 
 template <typename Payload>
@@ -376,43 +422,35 @@ typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& leve
 
 template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
-size_t Broadphase<Payload>::TestRows(const BroadphaseColumns& boxes, const Level& level, const Span& span,
-                                     std::uint32_t* refs, std::uint32_t* tags, size_t found,
-                                     const typename Lanes::V& cx, const typename Lanes::V& cy,
-                                     const typename Lanes::V& cz, const typename Lanes::V& limit,
-                                     size_t& unsettled) const {
+void Broadphase<Payload>::TestRows(const Level& level, const Span& span, Probe<Lanes>& probe) const {
+    GroupList list;
     for (std::int32_t z = span.z0; z <= span.z1; ++z) {
         const Row& row = level.rows[SlotOf(z)];
-        found =
-            TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base + row.start[span.from], row.base + row.start[span.to],
-                                               refs, tags, found, cx, cy, cz, limit, unsettled);
-        if (span.wrapTo != 0)
-            found =
-                TestRun<Lanes, CountOpen, MayTilt>(boxes, row.base + row.start[0], row.base + row.start[span.wrapTo],
-                                                   refs, tags, found, cx, cy, cz, limit, unsettled);
+        // The span's slots, then those it wraps round to; a run too long to list is tested at once.
+        for (int wrapped = 0; wrapped < 2 && (wrapped == 0 || span.wrapTo != 0); ++wrapped) {
+            const std::uint32_t from = row.base + row.start[wrapped ? 0 : span.from];
+            const std::uint32_t to = row.base + row.start[wrapped ? span.wrapTo : span.to];
+            if (!ListRun<Lanes::kWidth>(list, from, to))
+                TestRun<Lanes, CountOpen, MayTilt>(from, to, probe);
+            else if (list.count + GroupList::kUnrolled > GroupList::kBatch)
+                TestGroups<Lanes, CountOpen, MayTilt>(list, probe);
+        }
     }
-    return found;
+    TestGroups<Lanes, CountOpen, MayTilt>(list, probe);
 }
 
 template <typename Payload>
 template <typename Lanes>
-size_t Broadphase<Payload>::TestLevels(Vec3 centre, float radius2, float reach, std::uint32_t* refs,
-                                       std::uint32_t* tags, size_t found, size_t& unsettled) const {
-    // Broadcast by reference: no vector crosses a call that is not built for its width.
-    typename Lanes::V cx, cy, cz, limit;
-    Lanes::Broadcast(centre.x, cx), Lanes::Broadcast(centre.y, cy), Lanes::Broadcast(centre.z, cz);
-    Lanes::Broadcast(radius2, limit);
-    const BroadphaseColumns& boxes = view;
+void Broadphase<Payload>::TestLevels(Vec3 centre, float reach, Probe<Lanes>& probe) const {
     for (std::uint32_t used = usedLevels; used != 0; used &= used - 1) {
         const Level& level = levels[static_cast<size_t>(std::countr_zero(used))];
         const Span span = SpanOf(level, centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach);
         // The level's own counts say which tests its entries need.
         if (level.open == 0 && level.tilted == 0)
-            found = TestRows<Lanes, false, false>(boxes, level, span, refs, tags, found, cx, cy, cz, limit, unsettled);
+            TestRows<Lanes, false, false>(level, span, probe);
         else
-            found = TestRows<Lanes, true, true>(boxes, level, span, refs, tags, found, cx, cy, cz, limit, unsettled);
+            TestRows<Lanes, true, true>(level, span, probe);
     }
-    return found;
 }
 
 template <typename Payload>
@@ -459,8 +497,12 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
                                                                               std::vector<std::uint32_t>& tags) const {
     if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) && std::isfinite(radius)))
         return {};
+#if WHIRLWIND_AVX2_TWIN
+    using Lanes = std::conditional_t<Wide, broadphase_detail::Avx2Lanes, broadphase_detail::NarrowLanes>;
+#else
+    using Lanes = broadphase_detail::NarrowLanes;
+#endif
     const float radius2 = radius * radius;
-    SphereHits result;
     // Room for every entry of the grid (a query meets each at most once), the side list's hits
     // and the last group's spare lanes: checked once, not per run.
     const size_t room = static_cast<size_t>(liveCount) + 2 * kSpare;
@@ -468,31 +510,25 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
         refs.resize(std::max(refs.size(), 2 * room));
         tags.resize(std::max(tags.size(), 2 * room));
     }
-    std::uint32_t* outRefs = refs.data();
-    std::uint32_t* outTags = tags.data();
+    // Broadcast by reference: no vector crosses a call that is not built for its width.
+    Probe<Lanes> probe;
+    Lanes::Broadcast(centre.x, probe.cx), Lanes::Broadcast(centre.y, probe.cy), Lanes::Broadcast(centre.z, probe.cz);
+    Lanes::Broadcast(radius2, probe.radius2);
+    probe.refs = refs.data();
+    probe.tags = tags.data();
     // The side list one by one: boxes by their exact test alone, the others by their bounds.
     for (std::uint32_t k = sideRow.base + sideRow.start[0]; k < sideRow.base + sideRow.start[kGridSlots]; ++k) {
         const auto id = static_cast<size_t>(entryIds[k]);
         const Item& item = items[id];
         if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
             continue;
-        outRefs[result.count] = k;
-        outTags[result.count++] = owners[id].tag;
-        result.unsettled += item.hasBox ? 0 : 1;
+        probe.refs[probe.found] = k;
+        probe.tags[probe.found++] = owners[id].tag;
+        probe.unsettled += item.hasBox ? 0 : 1;
     }
     // The sphere's square, widened as the exact test's rounding needs.
-    const float reach = SphereReach(centre, radius);
-    size_t unsettled = 0;
-#if WHIRLWIND_AVX2_TWIN
-    if constexpr (Wide)
-        result.count =
-            TestLevels<broadphase_detail::Avx2Lanes>(centre, radius2, reach, outRefs, outTags, result.count, unsettled);
-    else
-#endif
-        result.count = TestLevels<broadphase_detail::NarrowLanes>(centre, radius2, reach, outRefs, outTags,
-                                                                  result.count, unsettled);
-    result.unsettled += unsettled;
-    return result;
+    TestLevels(centre, SphereReach(centre, radius), probe);
+    return {probe.found, probe.unsettled};
 }
 
 template <typename Payload>
