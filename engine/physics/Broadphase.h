@@ -123,8 +123,9 @@ public:
 
 private:
     static constexpr int kColumns = BroadphaseColumns::kColumns;
-    // Lanes a query's last group may read past the end of the pool's used part.
+    // Values a group writes past its hits: a query's outputs keep that much room.
     static constexpr std::uint32_t kSpare = 8;
+    static constexpr std::uint32_t kPageLanes = BroadphaseColumns::kPageLanes;
     static constexpr std::uint32_t kCompactAfter = 512;  // abandoned lanes before Compact is worth it
 
     // One row of a level's slots: slot x holds the entries at base + [start[x], start[x + 1]);
@@ -199,17 +200,23 @@ private:
     }
     Home HomeOf(const Aabb& bounds) const;
 
-    float* Column(int column) { return columns.data() + static_cast<size_t>(column) * stride; }
-    // A stride of at least `lanes` whose columns never lie a multiple of 4 KB apart (16 lanes
-    // past a multiple of 32): the fields a query loads together would share cache sets.
-    static std::uint32_t StaggeredStride(size_t lanes) {
-        return static_cast<std::uint32_t>((lanes + 31) / 32 * 32 + 16);
+    // Column `column` of the entry at `position`.
+    float& FieldAt(int column, std::uint32_t position) {
+        return columns[BroadphaseColumns::Offset(position) +
+                       static_cast<size_t>(column) * BroadphaseColumns::kColumnStride];
     }
-    // Points `view` at the columns where they now are.
-    void Repoint() {
-        for (int c = 0; c < kColumns; ++c)
-            view.column[c] = Column(c);
+    // Where a run of `lanes` positions starts when the last one ended at `next`: in one page if
+    // it fits one, so that no group of the run crosses a page (the room a page then leaves at
+    // its end stays unused).
+    static std::uint32_t PlaceRun(std::uint32_t next, std::uint32_t lanes) {
+        return lanes <= kPageLanes && next % kPageLanes + lanes > kPageLanes
+                   ? static_cast<std::uint32_t>(BroadphaseColumns::PageEnd(next))
+                   : next;
     }
+    // Copies the fields of `count` entries from positions [from, ...) of `source` to [to, ...)
+    // of `target` (pools of pages, which may be the same if the two do not overlap).
+    static void CopyFields(const float* source, std::uint32_t from, float* target, std::uint32_t to,
+                           std::uint32_t count);
     // A run of `lanes` pool positions of its own for a row: at the end, the pool growing as needed.
     std::uint32_t Take(std::uint32_t lanes);
     void WriteEntry(std::uint32_t entry, int id);
@@ -252,6 +259,7 @@ private:
         static constexpr size_t kBatch = 64;    // groups listed before they are tested
         static constexpr size_t kUnrolled = 4;  // the most a run lists without a branch
         std::uint32_t first[kBatch + kUnrolled];
+        std::uint32_t offset[kBatch + kUnrolled];  // BroadphaseColumns::Offset of first
         std::uint32_t live[kBatch + kUnrolled];
         size_t count = 0;
     };
@@ -302,14 +310,13 @@ private:
     int levelCount = 0;
     std::array<Level, kMaxLevels> levels;
     std::uint32_t usedLevels = 0;  // bit l set while level l holds an entry
-    // The pool: kColumns columns of `stride` floats (the entries' exact boxes), and per position
-    // the entry's item and payload. Positions [0, taken) belong to rows; past them, at least
-    // kSpare lanes of room that hold finite values.
+    // The pool: pages of kColumns columns (the entries' exact boxes, BroadphaseColumns), and per
+    // position the entry's item and payload. Positions [0, taken) belong to rows (or to the room
+    // left at a page's end); every float of the pages is finite.
     std::vector<float> columns;
-    BroadphaseColumns view;  // the columns' starts, for the lanes
+    BroadphaseColumns view;  // the pool's start, for the lanes
     std::vector<std::int32_t> entryIds;
     std::vector<Payload> entryPayloads;
-    std::uint32_t stride = 0;
     std::uint32_t taken = 0;
     std::uint32_t abandoned = 0;  // of those taken, lanes rows left behind when they grew
     std::vector<Item> items;
@@ -358,12 +365,14 @@ template <typename Payload>
 template <std::uint32_t Width>
 bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) {
     const std::uint32_t lanes = to - from;
-    if (lanes > GroupList::kUnrolled * Width)
+    if (lanes > GroupList::kUnrolled * Width || (lanes != 0 && BroadphaseColumns::PageEnd(from) < to))
         return false;
+    const auto offset = static_cast<std::uint32_t>(BroadphaseColumns::Offset(from));
     for (size_t j = 0; j < GroupList::kUnrolled; ++j) {
         const std::int32_t left = static_cast<std::int32_t>(lanes) - static_cast<std::int32_t>(j * Width);
         const auto live = static_cast<std::uint32_t>(std::clamp<std::int32_t>(left, 0, Width));
         list.first[list.count + j] = from + static_cast<std::uint32_t>(j) * Width;
+        list.offset[list.count + j] = offset + static_cast<std::uint32_t>(j) * Width;
         list.live[list.count + j] = (1u << live) - 1;
     }
     list.count += (lanes + Width - 1) / Width;
@@ -374,27 +383,32 @@ template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestRun(std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const {
     constexpr std::uint32_t kWidth = Lanes::kWidth;
-    for (std::uint32_t k = from; k < to; k += kWidth) {
-        // Lanes past the run's end hold other entries (or spare room): masked off.
-        const std::uint32_t left = to - k;
-        typename Lanes::V halfX, tag;
-        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
-                                  view, k, probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
-                              (left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1);
-        if constexpr (CountOpen)
-            probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-        Lanes::PackTags(probe.tags + probe.found, tag, mask);
-        probe.found += Lanes::PackIndices(probe.refs + probe.found, k, mask);
+    // Page by page (a row with more entries than a page spans several).
+    for (std::uint32_t end; from < to; from = end) {
+        end = static_cast<std::uint32_t>(std::min<size_t>(to, BroadphaseColumns::PageEnd(from)));
+        for (std::uint32_t k = from; k < end; k += kWidth) {
+            // Lanes past the run's end hold other entries (or room): masked off.
+            const std::uint32_t left = end - k;
+            typename Lanes::V halfX, tag;
+            const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
+                                      view.Group(k), probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
+                                  (left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1);
+            if constexpr (CountOpen)
+                probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+            Lanes::PackTags(probe.tags + probe.found, tag, mask);
+            probe.found += Lanes::PackIndices(probe.refs + probe.found, k, mask);
+        }
     }
 }
 
 template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestGroups(GroupList& list, Probe<Lanes>& probe) const {
+    const float* pool = view.pool;  // a local: the hits' stores would make it reloaded per group
     for (size_t g = 0; g < list.count; ++g) {
         typename Lanes::V halfX, tag;
         const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
-                                  view, list.first[g], probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
+                                  pool + list.offset[g], probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
                               list.live[g];
         if constexpr (CountOpen)
             probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
@@ -575,7 +589,7 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
         if (shifted) {
             const Vec3 centre = item.Exact() ? item.box.center : Coarse(item.bounds).Center();
             for (int axis = 0; axis < 3; ++axis)
-                Column(BroadphaseColumns::ColumnOf(BroadphaseBox::kCentre + axis))[item.entry] = centre[axis];
+                FieldAt(BroadphaseColumns::ColumnOf(BroadphaseBox::kCentre + axis), item.entry) = centre[axis];
         } else {
             WriteEntry(item.entry, id);
         }
@@ -611,22 +625,35 @@ void Broadphase<Payload>::Remove(int id) {
 
 template <typename Payload>
 std::uint32_t Broadphase<Payload>::Take(std::uint32_t lanes) {
-    const std::uint32_t at = taken;
-    if (static_cast<size_t>(taken) + lanes + kSpare > stride) {
-        // The columns move apart: each keeps its used part, the room past it stays finite.
-        const std::uint32_t grown = StaggeredStride(
-            std::max<size_t>(2 * static_cast<size_t>(stride), static_cast<size_t>(taken) + lanes + kSpare));
-        std::vector<float> wider(static_cast<size_t>(grown) * kColumns, 0.f);
-        for (int c = 0; c < kColumns; ++c)
-            std::copy_n(Column(c), taken, wider.data() + static_cast<size_t>(c) * grown);
-        columns.swap(wider);
-        stride = grown;
-        Repoint();
-        entryIds.resize(grown, -1);
-        entryPayloads.resize(grown);
+    const std::uint32_t at = PlaceRun(taken, lanes);
+    const size_t pages = columns.size() / BroadphaseColumns::kPageFloats;
+    const size_t needed = (static_cast<size_t>(at) + lanes + kPageLanes - 1) / kPageLanes;
+    if (needed > pages) {
+        // Pages follow one another: growing keeps every position where it is.
+        const size_t grown = std::max(2 * pages, needed);
+        columns.resize(grown * BroadphaseColumns::kPageFloats, 0.f);
+        view.pool = columns.data();
+        entryIds.resize(grown * kPageLanes, -1);
+        entryPayloads.resize(grown * kPageLanes);
     }
-    taken += lanes;
+    taken = at + lanes;
     return at;
+}
+
+template <typename Payload>
+void Broadphase<Payload>::CopyFields(const float* source, std::uint32_t from, float* target, std::uint32_t to,
+                                     std::uint32_t count) {
+    // In pieces that lie in one page of each.
+    while (count > 0) {
+        const auto piece = static_cast<std::uint32_t>(std::min<size_t>(
+            count, std::min(BroadphaseColumns::PageEnd(from) - from, BroadphaseColumns::PageEnd(to) - to)));
+        const size_t source0 = BroadphaseColumns::Offset(from), target0 = BroadphaseColumns::Offset(to);
+        for (int c = 0; c < kColumns; ++c) {
+            const size_t column = static_cast<size_t>(c) * BroadphaseColumns::kColumnStride;
+            std::copy_n(source + source0 + column, piece, target + target0 + column);
+        }
+        from += piece, to += piece, count -= piece;
+    }
 }
 
 template <typename Payload>
@@ -647,16 +674,18 @@ void Broadphase<Payload>::WriteEntry(std::uint32_t entry, int id) {
     }
     for (int field = 0; field < BroadphaseBox::kFields; ++field)
         if (field != BroadphaseBox::kUnused && field != BroadphaseBox::kUnused + 1)
-            Column(BroadphaseColumns::ColumnOf(field))[entry] = box.f[field];
+            FieldAt(BroadphaseColumns::ColumnOf(field), entry) = box.f[field];
     entryIds[entry] = id;
     entryPayloads[entry] = owners[static_cast<size_t>(id)].payload;
 }
 
 template <typename Payload>
 void Broadphase<Payload>::MoveEntry(std::uint32_t from, std::uint32_t to) {
+    float* pool = columns.data();
+    const size_t source = BroadphaseColumns::Offset(from), target = BroadphaseColumns::Offset(to);
     for (int c = 0; c < kColumns; ++c) {
-        float* column = Column(c);
-        column[to] = column[from];
+        const size_t column = static_cast<size_t>(c) * BroadphaseColumns::kColumnStride;
+        pool[target + column] = pool[source + column];
     }
     entryIds[to] = entryIds[from];
     entryPayloads[to] = entryPayloads[from];
@@ -808,26 +837,30 @@ void Broadphase<Payload>::Compact() {
                 visit(row);
         visit(sideRow);
     };
-    std::uint32_t lanes = 0;
-    eachRow([&](const Row& row) { lanes += row.Count() == 0 ? 0 : row.Count() + row.Count() / 4 + 4; });
-    const std::uint32_t newStride = StaggeredStride(lanes + kSpare);
+    const auto capacityOf = [](std::uint32_t count) { return count + count / 4 + 4; };
+    std::uint32_t next = 0;
+    eachRow([&](const Row& row) {
+        if (row.Count() != 0)
+            next = PlaceRun(next, capacityOf(row.Count())) + capacityOf(row.Count());
+    });
+    const size_t pages = std::max<size_t>(1, (static_cast<size_t>(next) + kPageLanes - 1) / kPageLanes);
     // Into the buffers the last call left: fresh ones this large would come from the system
     // page by page each time.
-    spareColumns.assign(static_cast<size_t>(newStride) * kColumns, 0.f);
-    spareIds.assign(newStride, -1);
-    sparePayloads.assign(newStride, Payload{});
-    std::uint32_t next = 0;
+    spareColumns.assign(pages * BroadphaseColumns::kPageFloats, 0.f);
+    spareIds.assign(pages * kPageLanes, -1);
+    sparePayloads.assign(pages * kPageLanes, Payload{});
+    next = 0;
     eachRow([&](Row& row) {
         const std::uint32_t count = row.Count();
         if (count == 0) {
             row = Row{};
             return;
         }
-        const std::uint32_t capacity = count + count / 4 + 4;
+        const std::uint32_t capacity = capacityOf(count);
+        const std::uint32_t base = PlaceRun(next, capacity);
         const std::uint32_t lead = (capacity - count) / 2;
-        const std::uint32_t from = row.base + row.start[0], to = next + lead;
-        for (int c = 0; c < kColumns; ++c)
-            std::copy_n(Column(c) + from, count, spareColumns.data() + static_cast<size_t>(c) * newStride + to);
+        const std::uint32_t from = row.base + row.start[0], to = base + lead;
+        CopyFields(columns.data(), from, spareColumns.data(), to, count);
         for (std::uint32_t k = 0; k < count; ++k) {
             spareIds[to + k] = entryIds[from + k];
             sparePayloads[to + k] = entryPayloads[from + k];
@@ -836,15 +869,14 @@ void Broadphase<Payload>::Compact() {
         const std::uint32_t first = row.start[0];
         for (std::uint32_t& start : row.start)
             start = start - first + lead;
-        row.base = next;
+        row.base = base;
         row.capacity = capacity;
-        next += capacity;
+        next = base + capacity;
     });
     columns.swap(spareColumns);
     entryIds.swap(spareIds);
     entryPayloads.swap(sparePayloads);
-    stride = newStride;
-    Repoint();
+    view.pool = columns.data();
     taken = next;
     abandoned = 0;
     // How far queries look below their squares, from the items each level holds now: an item

@@ -69,20 +69,39 @@ struct BroadphaseBox {
     }
 };
 
-// The fields of a run of entries, a column a field (the two unused fields have none): field j
-// of entry k at column[ColumnOf(j)][k].
+// Where the grid keeps its entries' fields: a column a field (the two unused fields have none),
+// in pages of kPageLanes positions. A page holds each column's positions one after another,
+// kColumnStride floats apart, so that one pointer to a group's first entry and fixed offsets
+// reach every field of the group (a query needs no register per column). A group's lanes lie
+// in one page; its lanes past the page's end read the 16 floats of room each column keeps
+// there, which also put consecutive columns a cache line apart in the cache's sets.
 struct BroadphaseColumns {
     static constexpr int kColumns = BroadphaseBox::kFields - 2;
-    static constexpr int ColumnOf(int field) { return field < BroadphaseBox::kUnused ? field : field - 2; }
+    static constexpr std::uint32_t kPageShift = 12;
+    static constexpr std::uint32_t kPageLanes = 1u << kPageShift;
+    static constexpr std::uint32_t kColumnStride = kPageLanes + 16;
+    static constexpr size_t kPageFloats = static_cast<size_t>(kColumns) * kColumnStride;
 
-    const float* column[kColumns] = {};
-    const float* Field(int field, size_t entry) const { return column[ColumnOf(field)] + entry; }
+    static constexpr int ColumnOf(int field) { return field < BroadphaseBox::kUnused ? field : field - 2; }
+    // Where position k's first column lies from the pool's start.
+    static size_t Offset(size_t position) {
+        return (position >> kPageShift) * kPageFloats + (position & (kPageLanes - 1));
+    }
+    // The first position of the page after position k's.
+    static size_t PageEnd(size_t position) { return (position | (kPageLanes - 1)) + 1; }
+    // Field j of the entry at `at` (what Group gives for it, or for a group it starts).
+    static const float* Field(const float* at, int field) {
+        return at + static_cast<size_t>(ColumnOf(field)) * kColumnStride;
+    }
+
+    const float* pool = nullptr;
+    const float* Group(size_t position) const { return pool + Offset(position); }
 };
 
 namespace broadphase_detail {
 
-// The lane-wise sphere test on the entries first .. first + width of `boxes` (a vector type V of
-// float lanes with its operations in Ops): bit i set when entry first + i touches. The
+// The lane-wise sphere test on the entries of a group from `at` on (BroadphaseColumns::Group;
+// a vector type V of float lanes with its operations in Ops): bit i set when entry first + i touches. The
 // arithmetic is OrientedBox::TouchesSphere's, lane by lane. The fields are read a quarter at a
 // time and each quarter used as it arrives, so that few registers are live at once; when every
 // box of the group is upright the last quarter is not read at all. Without MayTilt the caller
@@ -91,22 +110,21 @@ namespace broadphase_detail {
 // Vectors only ever go by reference (results too): no vector crosses a call between code built
 // for different widths, which would change how it is passed.
 template <typename Ops, bool MayTilt = true>
-WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseColumns& boxes, size_t first,
-                                                  const typename Ops::V& cx, const typename Ops::V& cy,
+WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const float* at, const typename Ops::V& cx, const typename Ops::V& cy,
                                                   const typename Ops::V& cz, const typename Ops::V& radius2,
                                                   typename Ops::V& halfX, typename Ops::V& tag) {
     using V = typename Ops::V;
     V quad[4], dx, dy, dz, along[3], term, half[3], xx, xz;
     // Centre and first half extent.
-    Ops::LoadQuarter(boxes, first, 0, quad);
+    Ops::LoadQuarter(at, 0, quad);
     Ops::Sub(dx, cx, quad[0]), Ops::Sub(dy, cy, quad[1]), Ops::Sub(dz, cz, quad[2]);
     half[0] = quad[3];
     // Half extents 1 and 2, the x axis's x and z components.
-    Ops::LoadQuarter(boxes, first, 1, quad);
+    Ops::LoadQuarter(at, 1, quad);
     half[1] = quad[0], half[2] = quad[1];
     xx = quad[2], xz = quad[3];
     // The tag and whether the box is upright.
-    Ops::LoadQuarter(boxes, first, 2, quad);
+    Ops::LoadQuarter(at, 2, quad);
     tag = quad[0];
     if (!MayTilt || Ops::AllSet(quad[1])) {
         // x = (xx, 0, xz), y = (0, 1, 0), z = ThirdAxis = (0 - xz, 0, xx): the products with
@@ -120,7 +138,7 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const BroadphaseColumns& boxes
         Ops::Mul(along[2], dx, zx), Ops::Mul(term, dz, xx), Ops::Add(along[2], along[2], term);
     } else {
         // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z).
-        Ops::LoadQuarter(boxes, first, 3, quad);
+        Ops::LoadQuarter(at, 3, quad);
         const V& xy = quad[0];
         const V& yx = quad[1];
         const V& yy = quad[2];
@@ -187,11 +205,11 @@ struct SseLanes {
         const std::int32_t* lanes = kPackedLanes4.lanes[mask];
         out[0] = tag[lanes[0]], out[1] = tag[lanes[1]], out[2] = tag[lanes[2]], out[3] = tag[lanes[3]];
     }
-    // out[j]: field 4 * q + j of entries first .. first + 3 (quarter 2: only its first two).
-    static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q, V (&out)[4]) {
+    // out[j]: field 4 * q + j of the four entries from `at` (quarter 2: only its first two).
+    static void LoadQuarter(const float* at, int q, V (&out)[4]) {
         const int used = q == 2 ? 2 : 4;
         for (int j = 0; j < used; ++j)
-            out[j] = _mm_loadu_ps(boxes.Field(4 * q + j, first));
+            out[j] = _mm_loadu_ps(BroadphaseColumns::Field(at, 4 * q + j));
         for (int j = used; j < 4; ++j)
             out[j] = out[1];
     }
@@ -231,12 +249,11 @@ struct Avx2Lanes {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
     }
-    // out[j]: field 4 * q + j of entries first .. first + 7 (quarter 2: only its first two).
-    __attribute__((target("avx2"))) static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q,
-                                                            V (&out)[4]) {
+    // out[j]: field 4 * q + j of the eight entries from `at` (quarter 2: only its first two).
+    __attribute__((target("avx2"))) static void LoadQuarter(const float* at, int q, V (&out)[4]) {
         const int used = q == 2 ? 2 : 4;
         for (int j = 0; j < used; ++j)
-            out[j] = _mm256_loadu_ps(boxes.Field(4 * q + j, first));
+            out[j] = _mm256_loadu_ps(BroadphaseColumns::Field(at, 4 * q + j));
         for (int j = used; j < 4; ++j)
             out[j] = out[1];
     }
@@ -262,10 +279,10 @@ struct ScalarLanes {
         return mask;
     }
     static void PackTags(std::uint32_t* out, V tagField, unsigned) { std::memcpy(out, &tagField, sizeof *out); }
-    static void LoadQuarter(const BroadphaseColumns& boxes, size_t first, int q, V (&out)[4]) {
+    static void LoadQuarter(const float* at, int q, V (&out)[4]) {
         const int used = q == 2 ? 2 : 4;
         for (int j = 0; j < used; ++j)
-            out[j] = *boxes.Field(4 * q + j, first);
+            out[j] = *BroadphaseColumns::Field(at, 4 * q + j);
         for (int j = used; j < 4; ++j)
             out[j] = out[1];
     }

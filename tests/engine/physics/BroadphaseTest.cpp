@@ -584,6 +584,40 @@ TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
     }
 }
 
+TEST(PhysicsBroadphase, ARowLongerThanAPageOfThePoolAnswersAcrossItsPages) {
+    // One row of cells crowded at its start and with a few boxes a cell after: its run spans
+    // pages of the pool, and the runs of a query's row that cross from one page to the next
+    // (long ones in the crowd, short ones among the few) must still be tested whole, before and
+    // after the row is laid out again, and as it empties.
+    std::mt19937 rng(41);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(8);
+    const auto box = [&](float lowX, float highX) {
+        return Box({uniform(lowX, highX), uniform(0, 2), uniform(1, 7)}, Vec3(0.4f), uniform(0, 360));
+    };
+    int count = 0;
+    for (; count < 3500; ++count)
+        grid.Add(count, box(-500, -460));
+    for (float cell = -440; cell < 500; cell += 8)
+        for (int k = 0; k < 3; ++k)
+            grid.Add(count++, box(cell + 1, cell + 7));
+    const auto check = [&](const char* when) {
+        for (float x = -500; x < 500; x += 4) {
+            const Vec3 centre{x, uniform(0, 2), uniform(-2, 10)};
+            const float radius = static_cast<int>(x) % 100 == 0 ? uniform(100, 600) : uniform(0, 4);
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << when << ", at x " << x;
+        }
+    };
+    check("filled");
+    grid.Grid().Compact();
+    check("laid out again");
+    for (int id = 0; id < 3500; id += 2)
+        grid.Remove(id);
+    check("half the crowd gone");
+    grid.Grid().Compact();
+    check("half the crowd gone, laid out again");
+}
+
 TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
     // A move that stays in its cells rewrites the entry in place; the hit must still carry
     // what the last move gave, on both query paths.
