@@ -60,6 +60,28 @@ inline bool WideAvailable() {
 }
 #endif
 
+// For a run of up to Groups * Width entries, by its length: the lanes each of its groups
+// takes (a mask) and how many groups it has, so that listing a short run takes no branch and
+// no arithmetic per group.
+template <std::uint32_t Width, size_t Groups>
+struct ShortRuns {
+    static constexpr std::uint32_t kLongest = static_cast<std::uint32_t>(Groups) * Width;
+    std::array<std::array<std::uint32_t, Groups>, kLongest + 1> live{};
+    std::array<std::uint32_t, kLongest + 1> groups{};
+    constexpr ShortRuns() {
+        for (std::uint32_t lanes = 0; lanes <= kLongest; ++lanes) {
+            for (size_t j = 0; j < Groups; ++j) {
+                const std::uint32_t before = static_cast<std::uint32_t>(j) * Width;
+                const std::uint32_t taken = lanes <= before ? 0 : std::min(lanes - before, Width);
+                live[lanes][j] = (1u << taken) - 1;
+            }
+            groups[lanes] = (lanes + Width - 1) / Width;
+        }
+    }
+};
+template <std::uint32_t Width, size_t Groups>
+inline constexpr ShortRuns<Width, Groups> kShortRuns{};
+
 }  // namespace broadphase_detail
 
 template <typename Payload>
@@ -187,12 +209,23 @@ private:
         return radius * (1 + kSlack) + far * kSlack;
     }
     static std::int32_t CellOf(float coordinate, const Level& level) {
-        // Clamped so that far-away (but finite) coordinates cannot overflow the cell index;
-        // floor by hand, as std::floor is a long sequence without SSE4.1.
-        const float cell = std::min(std::max(coordinate * level.inverseCellSize, -1e9f), 1e9f);
+        // Clamped so that far-away (but finite) coordinates cannot overflow the cell index
+        // (written so that the compiler takes min and max instructions, not branches); floor
+        // by hand, as std::floor is a long sequence without SSE4.1.
+        float cell = coordinate * level.inverseCellSize;
+        cell = cell > -1e9f ? cell : -1e9f;
+        cell = cell < 1e9f ? cell : 1e9f;
         const auto truncated = static_cast<std::int32_t>(cell);
         return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
     }
+#if WHIRLWIND_AVX2_TWIN
+    // The same cell where AVX2 (so SSE4.1) is there: the floor is one instruction.
+    __attribute__((target("avx2"))) static std::int32_t CellOfWide(float coordinate, const Level& level) {
+        __m128 cell = _mm_set_ss(coordinate * level.inverseCellSize);
+        cell = _mm_min_ss(_mm_max_ss(cell, _mm_set_ss(-1e9f)), _mm_set_ss(1e9f));
+        return _mm_cvttss_si32(_mm_floor_ss(cell, cell));
+    }
+#endif
     // Cells -64 .. 63 take slots 0 .. 127 in order: arenas lie round the origin, and a span
     // across the wrapped grid's seam takes two runs a row instead of one.
     static std::uint32_t SlotOf(std::int32_t cell) {
@@ -274,6 +307,11 @@ private:
     // The same for the listed groups; empties the list.
     template <typename Lanes, bool CountOpen, bool MayTilt>
     WHIRLWIND_TWIN_INLINE void TestGroups(GroupList& list, Probe<Lanes>& probe) const;
+    // Lists the groups of the entries [from, to) or, when they are too many to list, tests them
+    // at once; tests the list when it is full.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE void ListOrTest(GroupList& list, std::uint32_t from, std::uint32_t to,
+                                          Probe<Lanes>& probe) const;
     // The cells of one level a query's square [lowX, highX] × [lowZ, highZ] may meet: rows z0
     // .. z1, and in each the entries of slots from .. to - 1 (start[from] to start[to]), then,
     // where the span wraps round the row's end, of slots 0 .. wrapTo - 1.
@@ -281,6 +319,7 @@ private:
         std::int32_t z0, z1;
         std::uint32_t from, to, wrapTo;
     };
+    template <bool Wide = false>
     WHIRLWIND_TWIN_INLINE static Span SpanOf(const Level& level, float lowX, float highX, float lowZ, float highZ);
     // Tests the runs of a span's rows.
     template <typename Lanes, bool CountOpen, bool MayTilt>
@@ -364,18 +403,18 @@ typename Broadphase<Payload>::Home Broadphase<Payload>::HomeOf(const Aabb& bound
 template <typename Payload>
 template <std::uint32_t Width>
 bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) {
+    using Runs = broadphase_detail::ShortRuns<Width, GroupList::kUnrolled>;
     const std::uint32_t lanes = to - from;
-    if (lanes > GroupList::kUnrolled * Width || (lanes != 0 && BroadphaseColumns::PageEnd(from) < to))
+    if (lanes > Runs::kLongest || (lanes != 0 && BroadphaseColumns::PageEnd(from) < to))
         return false;
+    const Runs& runs = broadphase_detail::kShortRuns<Width, GroupList::kUnrolled>;
     const auto offset = static_cast<std::uint32_t>(BroadphaseColumns::Offset(from));
     for (size_t j = 0; j < GroupList::kUnrolled; ++j) {
-        const std::int32_t left = static_cast<std::int32_t>(lanes) - static_cast<std::int32_t>(j * Width);
-        const auto live = static_cast<std::uint32_t>(std::clamp<std::int32_t>(left, 0, Width));
         list.first[list.count + j] = from + static_cast<std::uint32_t>(j) * Width;
         list.offset[list.count + j] = offset + static_cast<std::uint32_t>(j) * Width;
-        list.live[list.count + j] = (1u << live) - 1;
+        list.live[list.count + j] = runs.live[lanes][j];
     }
-    list.count += (lanes + Width - 1) / Width;
+    list.count += runs.groups[lanes];
     return true;
 }
 
@@ -419,11 +458,21 @@ void Broadphase<Payload>::TestGroups(GroupList& list, Probe<Lanes>& probe) const
 }
 
 template <typename Payload>
+template <bool Wide>
 typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& level, float lowX, float highX, float lowZ,
                                                                float highZ) {
     // An item's lower corner lies at most `widest` below the lowest point it covers.
-    const std::int32_t x0 = CellOf(lowX - level.widest, level), x1 = CellOf(highX, level);
-    const std::int32_t z0 = CellOf(lowZ - level.widest, level), z1 = CellOf(highZ, level);
+    std::int32_t x0, x1, z0, z1;
+#if WHIRLWIND_AVX2_TWIN
+    if constexpr (Wide) {
+        x0 = CellOfWide(lowX - level.widest, level), x1 = CellOfWide(highX, level);
+        z0 = CellOfWide(lowZ - level.widest, level), z1 = CellOfWide(highZ, level);
+    } else
+#endif
+    {
+        x0 = CellOf(lowX - level.widest, level), x1 = CellOf(highX, level);
+        z0 = CellOf(lowZ - level.widest, level), z1 = CellOf(highZ, level);
+    }
     // A span this wide would meet a slot twice: every slot (row) once instead.
     const std::int32_t lastRow = std::int64_t{z1} - z0 >= kGridSlots - 1 ? z0 + kGridSlots - 1 : z1;
     if (std::int64_t{x1} - x0 >= kGridSlots - 1)
@@ -436,18 +485,28 @@ typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& leve
 
 template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
+void Broadphase<Payload>::ListOrTest(GroupList& list, std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const {
+    if (!ListRun<Lanes::kWidth>(list, from, to))
+        TestRun<Lanes, CountOpen, MayTilt>(from, to, probe);
+    else if (list.count + GroupList::kUnrolled > GroupList::kBatch)
+        TestGroups<Lanes, CountOpen, MayTilt>(list, probe);
+}
+
+template <typename Payload>
+template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestRows(const Level& level, const Span& span, Probe<Lanes>& probe) const {
     GroupList list;
     for (std::int32_t z = span.z0; z <= span.z1; ++z) {
         const Row& row = level.rows[SlotOf(z)];
-        // The span's slots, then those it wraps round to; a run too long to list is tested at once.
-        for (int wrapped = 0; wrapped < 2 && (wrapped == 0 || span.wrapTo != 0); ++wrapped) {
-            const std::uint32_t from = row.base + row.start[wrapped ? 0 : span.from];
-            const std::uint32_t to = row.base + row.start[wrapped ? span.wrapTo : span.to];
-            if (!ListRun<Lanes::kWidth>(list, from, to))
-                TestRun<Lanes, CountOpen, MayTilt>(from, to, probe);
-            else if (list.count + GroupList::kUnrolled > GroupList::kBatch)
-                TestGroups<Lanes, CountOpen, MayTilt>(list, probe);
+        ListOrTest<Lanes, CountOpen, MayTilt>(list, row.base + row.start[span.from], row.base + row.start[span.to],
+                                              probe);
+    }
+    // The slots the span wraps round to, in every row (seldom: a span across the grid's seam).
+    if (span.wrapTo != 0) {
+        for (std::int32_t z = span.z0; z <= span.z1; ++z) {
+            const Row& row = level.rows[SlotOf(z)];
+            ListOrTest<Lanes, CountOpen, MayTilt>(list, row.base + row.start[0], row.base + row.start[span.wrapTo],
+                                                  probe);
         }
     }
     TestGroups<Lanes, CountOpen, MayTilt>(list, probe);
@@ -458,7 +517,8 @@ template <typename Lanes>
 void Broadphase<Payload>::TestLevels(Vec3 centre, float reach, Probe<Lanes>& probe) const {
     for (std::uint32_t used = usedLevels; used != 0; used &= used - 1) {
         const Level& level = levels[static_cast<size_t>(std::countr_zero(used))];
-        const Span span = SpanOf(level, centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach);
+        const Span span =
+            SpanOf<(Lanes::kWidth > 4)>(level, centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach);
         // The level's own counts say which tests its entries need.
         if (level.open == 0 && level.tilted == 0)
             TestRows<Lanes, false, false>(level, span, probe);
