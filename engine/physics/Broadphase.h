@@ -299,7 +299,7 @@ private:
     // Lists the groups of the entries [from, to), without a branch on how many there are; false
     // (nothing listed) when they are more than kUnrolled.
     template <std::uint32_t Width>
-    WHIRLWIND_TWIN_INLINE static bool ListRun(GroupList& list, std::uint32_t from, std::uint32_t to);
+    WHIRLWIND_TWIN_INLINE bool ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) const;
     // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends
     // those that touch it to the probe's hits.
     template <typename Lanes, bool CountOpen, bool MayTilt>
@@ -402,10 +402,12 @@ typename Broadphase<Payload>::Home Broadphase<Payload>::HomeOf(const Aabb& bound
 
 template <typename Payload>
 template <std::uint32_t Width>
-bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) {
+bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) const {
     using Runs = broadphase_detail::ShortRuns<Width, GroupList::kUnrolled>;
     const std::uint32_t lanes = to - from;
-    if (lanes > Runs::kLongest || (lanes != 0 && BroadphaseColumns::PageEnd(from) < to))
+    // A run across pages (from a row longer than a page) is not listed, nor an empty run from
+    // a page's first position: one test for both.
+    if ((lanes > Runs::kLongest) | (((from ^ (to - 1)) >> BroadphaseColumns::kPageShift) != 0))
         return false;
     const Runs& runs = broadphase_detail::kShortRuns<Width, GroupList::kUnrolled>;
     const auto offset = static_cast<std::uint32_t>(BroadphaseColumns::Offset(from));

@@ -84,9 +84,7 @@ struct BroadphaseColumns {
 
     static constexpr int ColumnOf(int field) { return field < BroadphaseBox::kUnused ? field : field - 2; }
     // Where position k's first column lies from the pool's start.
-    static size_t Offset(size_t position) {
-        return (position >> kPageShift) * kPageFloats + (position & (kPageLanes - 1));
-    }
+    static size_t Offset(size_t position) { return position + (position >> kPageShift) * (kPageFloats - kPageLanes); }
     // The first position of the page after position k's.
     static size_t PageEnd(size_t position) { return (position | (kPageLanes - 1)) + 1; }
     // Field j of the entry at `at` (what Group gives for it, or for a group it starts).
@@ -129,13 +127,12 @@ WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const float* at, const typenam
     if (!MayTilt || Ops::AllSet(quad[1])) {
         // x = (xx, 0, xz), y = (0, 1, 0), z = ThirdAxis = (0 - xz, 0, xx): the products with
         // zeros add nothing, so these sums are the general ones but for the sign of a zero,
-        // which the absolute value below drops.
-        V zx, zero;
-        Ops::Broadcast(0.f, zero);
-        Ops::Sub(zx, zero, xz);
+        // which the absolute value below drops. Along z, dx * (0 - xz) + dz * xx is taken as
+        // dz * xx - dx * xz: the same bits, as negating is exact and a difference is the sum
+        // with the negated term.
         Ops::Mul(along[0], dx, xx), Ops::Mul(term, dz, xz), Ops::Add(along[0], along[0], term);
         along[1] = dy;
-        Ops::Mul(along[2], dx, zx), Ops::Mul(term, dz, xx), Ops::Add(along[2], along[2], term);
+        Ops::Mul(along[2], dz, xx), Ops::Mul(term, dx, xz), Ops::Sub(along[2], along[2], term);
     } else {
         // The x axis's y component and the y axis: quad = (x.y, y.x, y.y, y.z).
         Ops::LoadQuarter(at, 3, quad);
