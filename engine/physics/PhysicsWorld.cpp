@@ -145,6 +145,9 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     size_t count = grid.count;
     if (grid.unsettled == 0) {
         Collider* const* payloads = broadphase.HitPayloads();
+        // Unrolled: a few dozen hits a query, each three loads and a store, and the loop's own
+        // count and branch were a third of its instructions.
+#pragma GCC unroll 4
         for (size_t i = 0; i < count; ++i)
             sorted[i] = payloads[refs[order[i]]];
     } else {
