@@ -8,6 +8,12 @@
 #define WHIRLWIND_AVX2_TWIN 1
 #include <immintrin.h>
 #define WHIRLWIND_TWIN_INLINE __attribute__((always_inline)) inline
+namespace engine {
+// Whether this CPU has AVX2, read once when the program starts: a query then pays one load for
+// it, not the guard of a function's static. (Before it is set, queries take the plain path,
+// which gives the same answers.)
+inline const bool kCpuHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+}  // namespace engine
 #else
 #define WHIRLWIND_AVX2_TWIN 0
 #define WHIRLWIND_TWIN_INLINE inline

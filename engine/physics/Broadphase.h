@@ -55,8 +55,7 @@ namespace broadphase_detail {
 // (they run both paths against each other).
 inline bool wideAllowed = true;
 inline bool WideAvailable() {
-    static const bool cpu = __builtin_cpu_supports("avx2");
-    return cpu && wideAllowed;
+    return kCpuHasAvx2 && wideAllowed;
 }
 #endif
 

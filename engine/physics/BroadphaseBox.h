@@ -233,16 +233,18 @@ struct Avx2Lanes {
     __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
     __attribute__((target("avx2"))) static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
     static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }
+    // The set lanes of mask packed to the front (the rest zero).
+    __attribute__((target("avx2"))) static __m256i Lanes(unsigned mask) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPackedLanes8.lanes[mask])));
+    }
     // first + i for each set lane i of mask, packed (eight values written); returns how many.
     __attribute__((target("avx2"))) static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(out),
-            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
-                             _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)), Lanes(mask)));
         return Count(mask);
     }
     __attribute__((target("avx2"))) static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
-        const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackedLanes8.lanes[mask]));
+        const __m256i lanes = Lanes(mask);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
     }

@@ -552,8 +552,7 @@ bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, st
 // into them (into the AVX2 twin compiled for AVX2).
 std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
 #if WHIRLWIND_AVX2_TWIN
-    static const bool cpu = __builtin_cpu_supports("avx2");
-    if (cpu && wideAllowed)
+    if (kCpuHasAvx2 && wideAllowed)
         return SortAvx2(serials, count, bound);
 #endif
     return SortPlain(serials, count);

@@ -6,21 +6,23 @@
 
 namespace engine::broadphase_detail {
 
-template <int Width>
+// Lane: the type a packed lane is kept as (what loads straight into the register that uses it).
+template <int Width, typename Lane>
 struct PackedLanes {
-    alignas(4 * Width) std::int32_t lanes[1 << Width][Width];
+    alignas(sizeof(Lane) * Width) Lane lanes[1 << Width][Width];
     std::uint8_t count[1 << Width];
     constexpr PackedLanes() : lanes{}, count{} {
         for (int mask = 0; mask < (1 << Width); ++mask) {
             int n = 0;
             for (int lane = 0; lane < Width; ++lane)
                 if (mask >> lane & 1)
-                    lanes[mask][n++] = lane;
+                    lanes[mask][n++] = static_cast<Lane>(lane);
             count[mask] = static_cast<std::uint8_t>(n);
         }
     }
 };
-inline constexpr PackedLanes<4> kPackedLanes4{};
-inline constexpr PackedLanes<8> kPackedLanes8{};  // 8 KB, for the AVX2 paths
+inline constexpr PackedLanes<4, std::int32_t> kPackedLanes4{};
+// 2 KB, for the AVX2 paths: a mask's lanes as bytes, widened by the load that reads them.
+inline constexpr PackedLanes<8, std::uint8_t> kPackedLanes8{};
 
 }  // namespace engine::broadphase_detail

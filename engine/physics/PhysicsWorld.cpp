@@ -119,6 +119,18 @@ void PhysicsWorld::ApplyMoves() {
         broadphase.Compact();
 }
 
+size_t PhysicsWorld::SettleHits(const Sphere& sphere, const std::uint32_t* refs, const std::uint32_t* order,
+                                size_t count, Collider** out) const {
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto hit = broadphase.HitOf(refs[order[i]]);
+        out[kept] = hit.payload;
+        kept +=
+            hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(sphere.centre, sphere.radius) ? 1 : 0;
+    }
+    return kept;
+}
+
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
         !std::isfinite(centre.z)) {
@@ -127,6 +139,9 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
                    centre.z, radius);
         return;
     }
+    // Kept in memory for the seldom hits left to settle: held in registers, it would be saved and
+    // restored round every call below.
+    const Sphere sphere{centre, radius};
     Refresh();
     const auto grid = broadphase.QuerySphere(centre, radius, gridRefs, gridTags);
     // The grid's hits are put in order by their serials (a hit's serial is its tag, which the
@@ -151,12 +166,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         for (size_t i = 0; i < count; ++i)
             sorted[i] = payloads[refs[order[i]]];
     } else {
-        count = 0;
-        for (size_t i = 0; i < grid.count; ++i) {
-            const auto hit = broadphase.HitOf(refs[order[i]]);
-            sorted[count] = hit.payload;
-            count += hit.Exact() || shapes[static_cast<size_t>(hit.Id())].TouchesSphere(centre, radius) ? 1 : 0;
-        }
+        count = SettleHits(sphere, refs, order, grid.count, sorted);
     }
     out.resize(count);
     if (&out == &results)

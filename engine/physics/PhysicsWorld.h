@@ -66,6 +66,14 @@ private:
 
     // Refresh's work: re-index the moved colliders, lay the grid out again when scattered.
     void ApplyMoves();
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+    };
+    // OverlapSphere's hits in order (refs[order[i]]), those the grid left unsettled tested by
+    // their own shapes: writes the colliders that touch the sphere to out, returns how many.
+    [[gnu::noinline]] size_t SettleHits(const Sphere& sphere, const std::uint32_t* refs, const std::uint32_t* order,
+                                        size_t count, Collider** out) const;
 
     std::vector<Proxy> proxies;      // by proxy id
     std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
