@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-Application* currentApplication = nullptr;
 constexpr float kMaxFrameTime = 0.25f;  // seconds; a stall never turns into one huge step
 constexpr float kHeadlessFrameTime = 1.f / 60.f;
 
@@ -85,8 +84,8 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
 }
 
 Application::Application(ApplicationOptions chosen) : options(std::move(chosen)) {
-    assert(!currentApplication && "only one Application at a time");
-    currentApplication = this;
+    assert(!current && "only one Application at a time");
+    current = this;
     Time::Reset();
     Random::Seed(
         options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -96,16 +95,7 @@ Application::Application(ApplicationOptions chosen) : options(std::move(chosen))
 }
 
 Application::~Application() {
-    currentApplication = nullptr;
-}
-
-Application& Application::Get() {
-    assert(currentApplication && "no Application");
-    return *currentApplication;
-}
-
-bool Application::Exists() {
-    return currentApplication != nullptr;
+    current = nullptr;
 }
 
 FrameSystem& Application::AddSystem(std::unique_ptr<FrameSystem> system) {

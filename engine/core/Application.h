@@ -7,6 +7,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneManager.h"
 
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,12 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application& Get();
-    static bool Exists();
+    // Inline: physics queries ask for the application each time.
+    static Application& Get() {
+        assert(current && "no Application");
+        return *current;
+    }
+    static bool Exists() { return current != nullptr; }
 
     SceneManager& Scenes() { return scenes; }
     const ApplicationOptions& Options() const { return options; }
@@ -66,6 +71,8 @@ public:
     int ExitCode() const { return exitCode; }
 
 private:
+    static inline Application* current = nullptr;  // the one application, while it lives
+
     float NextFrameTime();
     void ForEachSystem(void (FrameSystem::*hook)());
 

@@ -21,11 +21,6 @@ const OrientedBox* BoxOf(const WorldShape& shape) {
     return shape.kind == WorldShape::Kind::Box ? &shape.box : nullptr;
 }
 
-// The world found last and its application: a query per tornado per frame should not search
-// the application's systems each time. A world forgets itself when it goes.
-PhysicsWorld* foundWorld = nullptr;
-const Application* foundFor = nullptr;
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : broadphase(kCellSize, kOversizeCells) {}
@@ -37,12 +32,8 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* PhysicsWorld::Find() {
-    if (!Application::Exists())
-        return nullptr;
+PhysicsWorld* PhysicsWorld::Search() {
     const Application& application = Application::Get();
-    if (foundWorld && foundFor == &application)
-        return foundWorld;
     foundWorld = application.GetSystem<PhysicsWorld>();
     foundFor = foundWorld ? &application : nullptr;
     return foundWorld;

@@ -6,6 +6,7 @@
 // it lives in the application so that it outlasts every scene and its colliders.
 #pragma once
 
+#include "engine/core/Application.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/HitOrder.h"
@@ -33,8 +34,14 @@ public:
     // The application's world, created on first use; nullptr (with one error line) when there
     // is no application.
     static PhysicsWorld* Get();
-    // The world if one exists, without creating it.
-    static PhysicsWorld* Find();
+    // The world if one exists, without creating it. Inline: every query asks.
+    static PhysicsWorld* Find() {
+        if (!Application::Exists())
+            return nullptr;
+        if (foundWorld && foundFor == &Application::Get())
+            return foundWorld;
+        return Search();
+    }
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -59,6 +66,13 @@ public:
     int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
+    // The world found last and its application: a query per tornado per frame should not search
+    // the application's systems each time. A world forgets itself when it goes.
+    static inline PhysicsWorld* foundWorld = nullptr;
+    static inline const Application* foundFor = nullptr;
+    // Find's search of the application's systems, remembered.
+    static PhysicsWorld* Search();
+
     struct Proxy {
         Collider* collider = nullptr;
         bool moved = false;
