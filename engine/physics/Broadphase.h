@@ -26,6 +26,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -149,14 +150,22 @@ private:
     static constexpr std::uint32_t kPageLanes = BroadphaseColumns::kPageLanes;
     static constexpr std::uint32_t kCompactAfter = 512;  // abandoned lanes before Compact is worth it
 
-    // One row of a level's slots: slot x holds the entries at base + [start[x], start[x + 1]);
-    // the row owns base + [0, capacity), with room on both sides of its entries, so that a
-    // change shifts the slots on whichever side of it are fewer.
+    // One row of a level's slots: slot x holds the lanes base + [start[x], start[x + 1]), its
+    // entries first and then holes[x] holes (lanes whose entries were taken out, which no test
+    // ever passes). The row owns base + [0, capacity), with room on both sides of its lanes.
+    // Taking an entry out leaves a hole in its slot; putting one in takes a hole of its slot,
+    // or the nearest one (or the room at the row's nearer end), the slots between shifting
+    // one entry each.
     struct Row {
         std::uint32_t base = 0;
         std::uint32_t capacity = 0;
+        std::uint32_t holeCount = 0;  // the holes of all its slots
         std::array<std::uint32_t, kGridSlots + 1> start{};
-        std::uint32_t Count() const { return start[kGridSlots] - start[0]; }
+        // Per slot, once the row has had a hole (kept apart: the starts are what queries read).
+        std::vector<std::uint32_t> holes;
+        std::uint32_t HolesIn(int slot) const { return holes.empty() ? 0 : holes[static_cast<size_t>(slot)]; }
+        std::uint32_t Lanes() const { return start[kGridSlots] - start[0]; }
+        std::uint32_t Count() const { return Lanes() - holeCount; }
     };
     struct Level {
         float cellSize = 1;
@@ -255,21 +264,21 @@ private:
     void MoveEntry(std::uint32_t from, std::uint32_t to);
     void Place(int id);
     void Unplace(int id);
-    // A run with room for twice the row's entries, which sit in its middle.
+    // Makes the lane at `position` a hole: no sphere test passes it, and it refers to no item.
+    void MarkHole(std::uint32_t position);
+    // A run with room for twice the row's entries, which sit in its middle (its holes dropped).
     void Grow(Row& row);
-    // Room in `slot` for one more entry, shifting one entry of each slot on the side of it with
-    // fewer slots (and room); returns the free position (base included).
+    // A free position (base included) at the end of `slot`'s entries: a hole of the slot, else
+    // the nearest hole of the row or the room at its nearer end, brought there through the
+    // slots between (none of which has a hole).
     std::uint32_t Open(Row& row, std::uint32_t slot);
-    // Closes the place `position` of `slot` leaves, shifting one entry of each slot on the side
-    // with fewer slots.
+    // Takes the entry at `position` out of `slot`: the slot's last entry fills the place, and
+    // its lane becomes a hole.
     void Close(Row& row, std::uint32_t slot, std::uint32_t position);
-    // Takes the entry at `position` out of slot `from` and returns a free position in slot
-    // `to`, shifting only the slots between them.
-    std::uint32_t Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to);
     // A free place counted as the last of slot first - 1 becomes the last of slot end - 1:
     // up the row (HoleUp, end >= first), each slot between moving its last entry to just
     // before its first; down it (HoleDown, end <= first), each moving its first entry to just
-    // past its last.
+    // past its last. The slots between have no holes.
     void HoleUp(Row& row, std::uint32_t first, std::uint32_t end);
     void HoleDown(Row& row, std::uint32_t first, std::uint32_t end);
 
@@ -356,7 +365,8 @@ private:
     std::vector<std::int32_t> entryIds;
     std::vector<Payload> entryPayloads;
     std::uint32_t taken = 0;
-    std::uint32_t abandoned = 0;  // of those taken, lanes rows left behind when they grew
+    // Of those taken, lanes rows left behind when they grew, and holes: what Compact gives back.
+    std::uint32_t abandoned = 0;
     std::vector<Item> items;
     std::vector<Owner> owners;  // by id
     // The side list: its items' entries in the pool (slot 0 only), never scanned by the lanes but
@@ -534,6 +544,8 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
     if (!region.IsFinite())
         return;
     const auto one = [&](std::int32_t id) {
+        if (id < 0)
+            return;  // a hole
         const Item& item = items[static_cast<size_t>(id)];
         if (item.bounds.Overlaps(region))
             visit(static_cast<int>(id), owners[static_cast<size_t>(id)].tag, item.bounds,
@@ -593,6 +605,8 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Ve
     probe.tags = tags.data();
     // The side list one by one: boxes by their exact test alone, the others by their bounds.
     for (std::uint32_t k = sideRow.base + sideRow.start[0]; k < sideRow.base + sideRow.start[kGridSlots]; ++k) {
+        if (entryIds[k] < 0)
+            continue;  // a hole
         const auto id = static_cast<size_t>(entryIds[k]);
         const Item& item = items[id];
         if (item.hasBox ? !item.box.TouchesSphere(centre, radius) : item.bounds.SquaredDistance(centre) > radius2)
@@ -656,20 +670,18 @@ void Broadphase<Payload>::Move(int id, const Aabb& bounds, const Payload& payloa
         }
         return;
     }
-    constexpr std::uint32_t kCarryFar = 16;  // slots apart: beyond, a removal and an insert cost less
     if (home.level >= 0 && home.level == item.level && SlotOf(home.z) == SlotOf(item.z)) {
-        const std::uint32_t from = SlotOf(item.x), to = SlotOf(home.x);
-        if ((from > to ? from - to : to - from) <= kCarryFar) {
-            // Along its row (the common case for a move out of its cell): only the slots
-            // between the two shift.
-            Level& level = levels[static_cast<size_t>(home.level)];
-            level.widest = std::max(level.widest, home.width);
-            item.bounds = bounds;
-            item.x = home.x, item.z = home.z;
-            item.entry = Carry(level.rows[SlotOf(home.z)], from, item.entry, to);
-            WriteEntry(item.entry, id);
-            return;
-        }
+        // Along its row (the common case for a move out of its cell): the hole it leaves is
+        // the nearest one for its new slot, so only the slots between shift.
+        Level& level = levels[static_cast<size_t>(home.level)];
+        level.widest = std::max(level.widest, home.width);
+        item.bounds = bounds;
+        Row& row = level.rows[SlotOf(home.z)];
+        Close(row, SlotOf(item.x), item.entry);
+        item.x = home.x, item.z = home.z;
+        item.entry = Open(row, SlotOf(home.x));
+        WriteEntry(item.entry, id);
+        return;
     }
     Unplace(id);
     item.bounds = bounds;
@@ -754,37 +766,89 @@ void Broadphase<Payload>::MoveEntry(std::uint32_t from, std::uint32_t to) {
 }
 
 template <typename Payload>
+void Broadphase<Payload>::MarkHole(std::uint32_t position) {
+    // Infinitely negative half extents: every excess is infinite, so no sphere touches it.
+    FieldAt(BroadphaseColumns::ColumnOf(BroadphaseBox::kHalfX), position) = -INFINITY;
+    // Upright, so that a group of upright boxes with a hole among them keeps the short test.
+    const std::uint32_t upright = ~0u;
+    std::memcpy(&FieldAt(BroadphaseColumns::ColumnOf(BroadphaseBox::kUpright), position), &upright, sizeof upright);
+    entryIds[position] = -1;
+    entryPayloads[position] = Payload{};
+}
+
+template <typename Payload>
 void Broadphase<Payload>::Grow(Row& row) {
-    // At the pool's end; the old run is abandoned until Compact.
+    // At the pool's end, slot by slot without the holes; the old run is abandoned until Compact.
     const std::uint32_t count = row.Count();
     const std::uint32_t capacity = std::max<std::uint32_t>(8, 2 * count);
     const std::uint32_t base = Take(capacity);
-    const std::uint32_t lead = (capacity - count) / 2;
-    for (std::uint32_t k = 0; k < count; ++k)
-        MoveEntry(row.base + row.start[0] + k, base + lead + k);
-    const std::uint32_t first = row.start[0];
-    for (std::uint32_t& start : row.start)
-        start = start - first + lead;
-    abandoned += row.capacity;
+    std::uint32_t next = base + (capacity - count) / 2;
+    for (int t = 0; t < kGridSlots; ++t) {
+        const std::uint32_t first = row.base + row.start[t];
+        const std::uint32_t entries = row.start[t + 1] - row.start[t] - row.HolesIn(t);
+        row.start[t] = next - base;
+        for (std::uint32_t k = 0; k < entries; ++k)
+            MoveEntry(first + k, next++);
+    }
+    row.holes.clear();
+    row.start[kGridSlots] = next - base;
+    abandoned += row.capacity - row.holeCount;  // the holes were counted already
+    row.holeCount = 0;
     row.base = base;
     row.capacity = capacity;
 }
 
 template <typename Payload>
 std::uint32_t Broadphase<Payload>::Open(Row& row, std::uint32_t slot) {
-    if (row.Count() == row.capacity)
+    if (row.holeCount > 0 && row.holes[slot] > 0) {
+        // The slot's first hole, just past its entries.
+        --row.holes[slot], --row.holeCount, --abandoned;
+        return row.base + row.start[slot + 1] - row.holes[slot] - 1;
+    }
+    if (row.holeCount == 0 && row.Lanes() == row.capacity)
         Grow(row);
-    const bool roomBefore = row.start[0] > 0, roomAfter = row.start[kGridSlots] < row.capacity;
-    if (roomBefore && (!roomAfter || slot < kGridSlots / 2)) {
-        // Each earlier slot's last entry moves to just before its first, from the row's start on.
-        for (std::uint32_t t = 0; t < slot; ++t) {
-            if (row.start[t] != row.start[t + 1])
-                MoveEntry(row.base + row.start[t + 1] - 1, row.base + row.start[t] - 1);
-            --row.start[t];
+    // The nearest slot with a hole on each side, or the row's end there if it has room.
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t before = kNone, after = kNone;
+    if (row.holeCount > 0) {
+        for (std::uint32_t t = slot; t-- > 0;)
+            if (row.holes[t] > 0) {
+                before = t;
+                break;
+            }
+        for (std::uint32_t t = slot + 1; t < kGridSlots; ++t)
+            if (row.holes[t] > 0) {
+                after = t;
+                break;
+            }
+    }
+    const std::uint32_t costBefore = before != kNone ? slot - before : row.start[0] > 0 ? slot + 1 : kNone;
+    const std::uint32_t costAfter = after != kNone                         ? after - slot
+                                    : row.start[kGridSlots] < row.capacity ? kGridSlots - slot
+                                                                           : kNone;
+    if (costBefore <= costAfter) {
+        if (before != kNone) {
+            // The last lane of that slot is a hole: counted as its last place, it comes up.
+            --row.holes[before], --row.holeCount, --abandoned;
+            HoleUp(row, before + 1, slot);
+        } else {
+            HoleUp(row, 0, slot);  // from the room before the row's first slot
         }
         return row.base + --row.start[slot];
     }
-    // Each later slot's first entry moves to just past its last, from the row's end back.
+    if (after != kNone) {
+        // That slot's first entry moves to its first hole: its first lane, free, comes down.
+        const std::uint32_t first = row.base + row.start[after];
+        const std::uint32_t hole = row.base + row.start[after + 1] - row.holes[after];
+        if (hole != first)
+            MoveEntry(first, hole);
+        --row.holes[after], --row.holeCount, --abandoned;
+        ++row.start[after];
+        HoleDown(row, after, slot + 1);
+        return row.base + row.start[slot + 1] - 1;
+    }
+    // From the room past the row's last slot: each later slot's first entry moves to just past
+    // its last, from the row's end back.
     for (std::uint32_t t = kGridSlots - 1; t > slot; --t) {
         if (row.start[t] != row.start[t + 1])
             MoveEntry(row.base + row.start[t], row.base + row.start[t + 1]);
@@ -813,42 +877,13 @@ void Broadphase<Payload>::HoleDown(Row& row, std::uint32_t first, std::uint32_t 
 
 template <typename Payload>
 void Broadphase<Payload>::Close(Row& row, std::uint32_t slot, std::uint32_t position) {
-    if (slot < kGridSlots / 2) {
-        // The slot's first entry fills the place; the gap it leaves goes to the row's start.
-        const std::uint32_t first = row.base + row.start[slot];
-        if (position != first)
-            MoveEntry(first, position);
-        ++row.start[slot];
-        HoleDown(row, slot, 0);
-        return;
-    }
-    // The slot's last entry fills the place; the gap it leaves goes to the row's end.
-    const std::uint32_t last = row.base + row.start[slot + 1] - 1;
+    const std::uint32_t last = row.base + row.start[slot + 1] - row.HolesIn(static_cast<int>(slot)) - 1;
     if (position != last)
         MoveEntry(last, position);
-    HoleUp(row, slot + 1, kGridSlots);
-    --row.start[kGridSlots];
-}
-
-template <typename Payload>
-std::uint32_t Broadphase<Payload>::Carry(Row& row, std::uint32_t from, std::uint32_t position, std::uint32_t to) {
-    if (from < to) {
-        // The place moves to the end of `from`, through the slots between, and becomes the
-        // first place of `to`.
-        const std::uint32_t last = row.base + row.start[from + 1] - 1;
-        if (position != last)
-            MoveEntry(last, position);
-        HoleUp(row, from + 1, to);
-        return row.base + --row.start[to];
-    }
-    // The place moves to the start of `from`, through the slots between, and becomes the last
-    // place of `to`.
-    const std::uint32_t first = row.base + row.start[from];
-    if (position != first)
-        MoveEntry(first, position);
-    ++row.start[from];
-    HoleDown(row, from, to + 1);
-    return row.base + row.start[to + 1] - 1;
+    MarkHole(last);
+    if (row.holes.empty())
+        row.holes.resize(kGridSlots, 0);
+    ++row.holes[slot], ++row.holeCount, ++abandoned;
 }
 
 template <typename Payload>
@@ -890,8 +925,8 @@ void Broadphase<Payload>::Unplace(int id) {
 
 template <typename Payload>
 void Broadphase<Payload>::Compact() {
-    // Rows keep their entries in order; each gets a run with a quarter more room than it holds,
-    // half of it before the entries.
+    // Rows keep their entries in order, without their holes; each gets a run with a quarter
+    // more room than it holds, half of it before the entries.
     const auto eachRow = [&](auto&& visit) {
         for (int l = 0; l < levelCount; ++l)
             for (Row& row : levels[static_cast<size_t>(l)].rows)
@@ -919,17 +954,22 @@ void Broadphase<Payload>::Compact() {
         }
         const std::uint32_t capacity = capacityOf(count);
         const std::uint32_t base = PlaceRun(next, capacity);
-        const std::uint32_t lead = (capacity - count) / 2;
-        const std::uint32_t from = row.base + row.start[0], to = base + lead;
-        CopyFields(columns.data(), from, spareColumns.data(), to, count);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            spareIds[to + k] = entryIds[from + k];
-            sparePayloads[to + k] = entryPayloads[from + k];
-            items[static_cast<size_t>(entryIds[from + k])].entry = to + k;
+        std::uint32_t to = base + (capacity - count) / 2;
+        for (int t = 0; t < kGridSlots; ++t) {
+            const std::uint32_t from = row.base + row.start[t];
+            const std::uint32_t entries = row.start[t + 1] - row.start[t] - row.HolesIn(t);
+            row.start[t] = to - base;
+            CopyFields(columns.data(), from, spareColumns.data(), to, entries);
+            for (std::uint32_t k = 0; k < entries; ++k) {
+                spareIds[to + k] = entryIds[from + k];
+                sparePayloads[to + k] = entryPayloads[from + k];
+                items[static_cast<size_t>(entryIds[from + k])].entry = to + k;
+            }
+            to += entries;
         }
-        const std::uint32_t first = row.start[0];
-        for (std::uint32_t& start : row.start)
-            start = start - first + lead;
+        row.holes.clear();
+        row.start[kGridSlots] = to - base;
+        row.holeCount = 0;
         row.base = base;
         row.capacity = capacity;
         next = base + capacity;

@@ -618,6 +618,58 @@ TEST(PhysicsBroadphase, ARowLongerThanAPageOfThePoolAnswersAcrossItsPages) {
     check("half the crowd gone, laid out again");
 }
 
+TEST(PhysicsBroadphase, HolesLeftByRemovalsAreFilledFromEitherSideAndGivenBackByCompact) {
+    // Boxes taken out of a row leave holes in their slots; boxes put into slots without one take
+    // the nearest hole before or after them, or the room at the row's ends. Every query path
+    // must answer exactly throughout, and enough holes make the grid worth laying out again.
+    std::mt19937 rng(51);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    SphereGrid grid(4);
+    // One row of cells 4 high: 40 cells along x with 30 boxes each.
+    const auto boxIn = [&](int cell) {
+        const float x = static_cast<float>(cell) * 4;
+        return Box({uniform(x + 0.5f, x + 3.5f), uniform(0, 2), uniform(0.5f, 3.5f)}, Vec3(0.3f), uniform(0, 360));
+    };
+    int next = 0;
+    std::vector<int> cellOf;
+    for (int cell = 0; cell < 40; ++cell)
+        for (int k = 0; k < 30; ++k, ++next) {
+            grid.Add(next, boxIn(cell));
+            cellOf.push_back(cell);
+        }
+    const auto check = [&](const char* when) {
+        for (int q = 0; q < 40; ++q) {
+            const Vec3 centre{uniform(-4, 164), uniform(0, 2), uniform(-2, 6)};
+            const float radius = q % 8 == 0 ? uniform(20, 90) : uniform(0, 5);
+            ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << when << ", query " << q;
+            const Aabb region{centre - Vec3(radius), centre + Vec3(radius)};
+            std::vector<int> overlapping;
+            for (int id = 0; id < next; ++id)
+                if (grid.Grid().Has(id) && grid.Grid().Bounds(id).Overlaps(region))
+                    overlapping.push_back(id);
+            ASSERT_EQ(QuerySorted(grid.Grid(), region), overlapping) << when << ", query " << q;
+        }
+    };
+    // Holes in every fourth cell only: of the odd cells then filled, those just past such a
+    // cell take holes before them, those just before one holes after them.
+    for (int id = 0; id < next; ++id)
+        if (cellOf[static_cast<size_t>(id)] % 4 == 0 && id % 3 != 0)
+            grid.Remove(id);
+    check("holes in every fourth cell");
+    for (int round = 0; round < 3; ++round) {
+        for (int cell = 1; cell < 40; cell += 2)
+            for (int k = 0; k < 6; ++k, ++next) {
+                grid.Add(next, boxIn(cell));
+                cellOf.push_back(cell);
+            }
+        check("filled from the holes nearby");
+    }
+    EXPECT_TRUE(grid.Grid().Scattered()) << "hundreds of holes, a good part of the pool";
+    grid.Grid().Compact();
+    EXPECT_FALSE(grid.Grid().Scattered());
+    check("laid out again");
+}
+
 TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
     // A move that stays in its cells rewrites the entry in place; the hit must still carry
     // what the last move gave, on both query paths.
