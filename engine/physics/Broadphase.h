@@ -7,9 +7,11 @@
 // items could reach it: its own square, widened down and left by the widest item of the level.
 // Every item is met once, so no visited marks or once-only rules are needed.
 //
-// Each level wraps: cell (x, z) lives in slot (x mod 128, z mod 128), so it needs no world
-// bounds and never rebuilds. Items far apart that share a slot are told apart by their exact
-// shapes (a world wider than the grid only costs tests). A row of slots keeps its entries in
+// A level's rows are a cell high (z); each row is cut into slots a third of a cell wide (x),
+// where the lower corners are kept, so that the stretch of a row a query tests follows its
+// square closely while its rows stay few. Each level wraps: row z mod 128, slot x mod 128, so
+// it needs no world bounds and never rebuilds. Items far apart that share a slot are told apart
+// by their exact shapes (a world wider than the grid only costs tests). A row keeps its entries in
 // one run of a pool, slot after slot, so the cells of a query's row are one run too: a query
 // tests every entry of the run against the sphere, several at a time (BroadphaseBox), one
 // load per field, and packs the hits' positions and tags. The pool keeps each field of the
@@ -87,15 +89,17 @@ inline constexpr ShortRuns<Width, Groups> kShortRuns{};
 template <typename Payload>
 class Broadphase {
 public:
-    static constexpr int kGridSlots = 128;  // per side of each level, a power of two
+    static constexpr int kGridSlots = 128;   // per side of each level, a power of two
+    static constexpr int kSlotsPerCell = 3;  // slots across a cell's width, along a row
     static constexpr int kMaxLevels = 8;
     using Hit = BroadphaseHit<Payload>;
     static constexpr int kMaxId = static_cast<int>(Hit::kIdMask);
 
-    // cellSize: world units, > 0, the first level's cell edge. Items wider (along x or z) than
+    // cellSize: world units, > 0, the first level's cell edge (its rows' height; a slot is a
+    // kSlotsPerCell-th of it). Items wider (along x or z) than
     // oversizeCells such cells go to the side list ([Limit: 1 .. 4^(kMaxLevels - 1)]); the
     // levels go up by fours until their cells are that wide.
-    explicit Broadphase(float cellSize = 8.f, int oversizeCells = 48);
+    explicit Broadphase(float cellSize = 12.f, int oversizeCells = 32);
 
     // 0 <= id <= kMaxId, not yet inserted; `tag` and `payload` are the owner's, handed back
     // with each hit. With `box`, sphere queries test that exact box instead of the bounds.
@@ -169,7 +173,8 @@ private:
     };
     struct Level {
         float cellSize = 1;
-        float inverseCellSize = 1;
+        float inverseCellSize = 1;  // of a row's height (z)
+        float inverseSlotSize = 1;  // of a slot's width (x): kSlotsPerCell a cell
         // The widest item this level has held (widened against rounding): how far below a
         // query's square an item's lower corner may lie.
         float widest = 0;
@@ -216,11 +221,11 @@ private:
         const float far = std::max(std::abs(centre.x), std::max(std::abs(centre.y), std::abs(centre.z)));
         return radius * (1 + kSlack) + far * kSlack;
     }
-    static std::int32_t CellOf(float coordinate, const Level& level) {
+    static std::int32_t CellOf(float coordinate, float inverseSize) {
         // Clamped so that far-away (but finite) coordinates cannot overflow the cell index
         // (written so that the compiler takes min and max instructions, not branches); floor
         // by hand, as std::floor is a long sequence without SSE4.1.
-        float cell = coordinate * level.inverseCellSize;
+        float cell = coordinate * inverseSize;
         cell = cell > -1e9f ? cell : -1e9f;
         cell = cell < 1e9f ? cell : 1e9f;
         const auto truncated = static_cast<std::int32_t>(cell);
@@ -228,8 +233,8 @@ private:
     }
 #if WHIRLWIND_AVX2_TWIN
     // The same cell where AVX2 (so SSE4.1) is there: the floor is one instruction.
-    __attribute__((target("avx2"))) static std::int32_t CellOfWide(float coordinate, const Level& level) {
-        __m128 cell = _mm_set_ss(coordinate * level.inverseCellSize);
+    __attribute__((target("avx2"))) static std::int32_t CellOfWide(float coordinate, float inverseSize) {
+        __m128 cell = _mm_set_ss(coordinate * inverseSize);
         cell = _mm_min_ss(_mm_max_ss(cell, _mm_set_ss(-1e9f)), _mm_set_ss(1e9f));
         return _mm_cvttss_si32(_mm_floor_ss(cell, cell));
     }
@@ -389,6 +394,7 @@ Broadphase<Payload>::Broadphase(float cellSize, int oversizeCells) {
         Level& level = levels[static_cast<size_t>(levelCount++)];
         level.cellSize = std::min(cell, widest);
         level.inverseCellSize = 1.f / level.cellSize;
+        level.inverseSlotSize = static_cast<float>(kSlotsPerCell) / level.cellSize;
         level.rows.resize(kGridSlots);
         cell *= 4;
     } while (levels[static_cast<size_t>(levelCount - 1)].cellSize < widest && levelCount < kMaxLevels);
@@ -404,7 +410,7 @@ typename Broadphase<Payload>::Home Broadphase<Payload>::HomeOf(const Aabb& bound
     for (int l = 0; l < levelCount; ++l) {
         const Level& level = levels[static_cast<size_t>(l)];
         if (width <= level.cellSize)
-            return {l, CellOf(coarse.min.x, level), CellOf(coarse.min.z, level), width};
+            return {l, CellOf(coarse.min.x, level.inverseSlotSize), CellOf(coarse.min.z, level.inverseCellSize), width};
     }
     return {};
 }
@@ -476,13 +482,13 @@ typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& leve
     std::int32_t x0, x1, z0, z1;
 #if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
-        x0 = CellOfWide(lowX - level.widest, level), x1 = CellOfWide(highX, level);
-        z0 = CellOfWide(lowZ - level.widest, level), z1 = CellOfWide(highZ, level);
+        x0 = CellOfWide(lowX - level.widest, level.inverseSlotSize), x1 = CellOfWide(highX, level.inverseSlotSize);
+        z0 = CellOfWide(lowZ - level.widest, level.inverseCellSize), z1 = CellOfWide(highZ, level.inverseCellSize);
     } else
 #endif
     {
-        x0 = CellOf(lowX - level.widest, level), x1 = CellOf(highX, level);
-        z0 = CellOf(lowZ - level.widest, level), z1 = CellOf(highZ, level);
+        x0 = CellOf(lowX - level.widest, level.inverseSlotSize), x1 = CellOf(highX, level.inverseSlotSize);
+        z0 = CellOf(lowZ - level.widest, level.inverseCellSize), z1 = CellOf(highZ, level.inverseCellSize);
     }
     // A span this wide would meet a slot twice: every slot (row) once instead.
     const std::int32_t lastRow = std::int64_t{z1} - z0 >= kGridSlots - 1 ? z0 + kGridSlots - 1 : z1;

@@ -23,10 +23,11 @@ class Collider;
 
 class PhysicsWorld : public FrameSystem {
 public:
-    // The grid's first cell edge in world units; chosen by bench/physics_overlap (docs/physics.md).
-    static constexpr float kCellSize = 8.f;
+    // The grid's first cell edge in world units (slots of 4 along its rows, so 512 units before
+    // a row wraps); chosen by bench/physics_overlap (docs/physics.md).
+    static constexpr float kCellSize = 12.f;
     // Items wider than this many first cells (384 world units) go to the broadphase's side list.
-    static constexpr int kOversizeCells = 48;
+    static constexpr int kOversizeCells = 32;
 
     PhysicsWorld();
     ~PhysicsWorld() override;

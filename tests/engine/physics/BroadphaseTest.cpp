@@ -40,7 +40,8 @@ TEST(PhysicsBroadphase, ReportsEachOverlapOnceWhereverTheItemsAre) {
         Aabb query;
         bool found;
     };
-    const float wrap = Broadphase::kGridSlots * 4.f;  // a whole turn of the wrapped grid, cell 4
+    // A whole turn of the wrapped grid along x (its slots), cell 4.
+    const float wrap = Broadphase::kGridSlots * 4.f / Broadphase::kSlotsPerCell;
     const Case cases[] = {
         {"same cell", {{1, 0, 1}, {2, 1, 2}}, {{0, 0, 0}, {3, 3, 3}}, true},
         {"touching faces count", {{1, 0, 1}, {2, 1, 2}}, {{2, 1, 2}, {3, 3, 3}}, true},
@@ -290,7 +291,11 @@ TEST(PhysicsBroadphase, SphereQueriesFindWhatTheExactTestFindsAtCellEdges) {
         {"turned box: its corner reaches", Box({8, 0, 8}, {3, 1, 3}, 45), {12.3f, 0, 8}, 0.1f, true},
         {"apart in height only", Box({8, 5, 8}, {2, 1, 2}), {8, 0, 8}, 3.9f, false},
         {"far from the origin, touching", Box({1e6f + 2, 0, -1e6f}, {2, 1, 2}), {1e6f - 3, 0, -1e6f}, 3, true},
-        {"one wrap away shares the slot but is apart", Box({8 + 128 * 16, 0, 8}, {2, 1, 2}), {8, 0, 8}, 3, false},
+        {"one wrap away shares the slot but is apart",
+         Box({8 + Broadphase::kGridSlots * 16.f / Broadphase::kSlotsPerCell, 0, 8}, {2, 1, 2}),
+         {8, 0, 8},
+         3,
+         false},
         {"huge box on the side list", Box({0, -1, 0}, {3000, 1, 3000}), {40, 0.5f, 40}, 0.6f, true},
     };
     for (const Case& c : cases) {
@@ -486,20 +491,22 @@ TEST(PhysicsBroadphase, ALevelTakesTheUprightOnlyTestOnlyWhileItHoldsNothingElse
 }
 
 TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
-    // Steps of up to a few cells along x (the entry is carried along its row, the slots
-    // between shifting) and along z (out of one row into another), in crowded and sparse rows
-    // and round the wrapped grid's seam: every box stays found exactly where it is.
+    // Steps of up to a few cells along x (the entry moves along its row, the slots between
+    // shifting) and along z (out of one row into another), in crowded and sparse rows and round
+    // the wrapped grid's seams: every box stays found exactly where it is.
     std::mt19937 rng(43);
     const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
     constexpr float kCell = 4;
-    const float seam = Broadphase::kGridSlots * kCell / 2;  // slots 127 and 0 meet at +-seam
+    // Slots 127 and 0 meet at +-seam along x; rows 127 and 0 at +-(seam times kSlotsPerCell).
+    const float seam = Broadphase::kGridSlots * kCell / Broadphase::kSlotsPerCell / 2;
+    const float rowSeam = Broadphase::kGridSlots * kCell / 2;
     SphereGrid grid(kCell);
     constexpr int kBoxes = 500;
     std::vector<engine::OrientedBox> boxes;
     for (int id = 0; id < kBoxes; ++id) {
         // Half crowd a few rows near the origin, half spread round the seam.
-        const Vec3 centre =
-            id % 2 ? Vec3(uniform(-40, 40), 0, uniform(-6, 6)) : Vec3(seam + uniform(-30, 30), 0, uniform(-seam, seam));
+        const Vec3 centre = id % 2 ? Vec3(uniform(-40, 40), 0, uniform(-6, 6))
+                                   : Vec3(seam + uniform(-30, 30), 0, rowSeam + uniform(-rowSeam / 2, rowSeam / 2));
         boxes.push_back(Box(centre, Vec3(uniform(0.2f, 1.5f), 1, uniform(0.2f, 1.5f)), uniform(0, 360)));
         grid.Add(id, boxes.back());
     }
@@ -512,7 +519,7 @@ TEST(PhysicsBroadphase, BoxesDriftingAcrossCellEdgesStayFoundWhereverTheyGo) {
         }
         for (int q = 0; q < 12; ++q) {
             const Vec3 centre = q % 2 ? Vec3(uniform(-50, 50), 0, uniform(-10, 10))
-                                      : Vec3(seam + uniform(-40, 40), 0, uniform(-seam, seam));
+                                      : Vec3(seam + uniform(-40, 40), 0, rowSeam + uniform(-rowSeam / 2, rowSeam / 2));
             const float radius = uniform(0, 12);
             ASSERT_TRUE(EveryPathFindsTheExpected(grid, centre, radius)) << "round " << round << " query " << q;
         }
