@@ -310,7 +310,7 @@ private:
         size_t count = 0;
     };
     // Lists the groups of the entries [from, to), without a branch on how many there are; false
-    // (nothing listed) when they are more than kUnrolled.
+    // (nothing listed) when they are more than kUnrolled or lie across pages.
     template <std::uint32_t Width>
     WHIRLWIND_TWIN_INLINE bool ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) const;
     // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends
