@@ -552,8 +552,13 @@ bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, st
 // into them (into the AVX2 twin compiled for AVX2).
 std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
 #if WHIRLWIND_AVX2_TWIN
-    if (kCpuHasAvx2 && wideAllowed)
+    if (kCpuHasAvx2 && wideAllowed) {
+        // A query's few hits with serials that are their own keys, and room for the network's
+        // stores: a function that saves no registers.
+        if (count > 1 && count <= kRankedHits && bound <= network::kSpan && order.size() >= count + kRankedHits)
+            return SortFewAvx2(serials, count);
         return SortAvx2(serials, count, bound);
+    }
 #endif
     return SortPlain(serials, count);
 }
@@ -565,6 +570,12 @@ std::span<const std::uint32_t> HitOrder::SortPlain(const std::uint32_t* serials,
 #if WHIRLWIND_AVX2_TWIN
 std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
     return SortWith<true>(serials, count, bound);
+}
+
+std::span<const std::uint32_t> HitOrder::SortFewAvx2(const std::uint32_t* serials, size_t count) {
+    static constexpr std::uint32_t kZero = 0;  // the serials are their own offsets
+    network::SortAny(serials, count, &kZero, nullptr, order.data());
+    return {order.data(), count};
 }
 #endif
 

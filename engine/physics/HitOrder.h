@@ -35,6 +35,10 @@ private:
     // The plain path on its own, so that Sort itself stays a test and a jump (no frame).
     [[gnu::noinline]] std::span<const std::uint32_t> SortPlain(const std::uint32_t* serials, size_t count);
 #if WHIRLWIND_AVX2_TWIN
+    // SortAvx2 for 2 .. kRankedHits hits whose serials are below the network's span, with the
+    // order's room there already: the network alone.
+    __attribute__((target("avx2"))) std::span<const std::uint32_t> SortFewAvx2(const std::uint32_t* serials,
+                                                                               size_t count);
     __attribute__((target("avx2"))) std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count,
                                                                             std::uint32_t bound);
 #endif
