@@ -232,11 +232,15 @@ private:
         return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
     }
 #if WHIRLWIND_AVX2_TWIN
-    // The same cell where AVX2 (so SSE4.1) is there: the floor is one instruction.
-    __attribute__((target("avx2"))) static std::int32_t CellOfWide(float coordinate, float inverseSize) {
-        __m128 cell = _mm_set_ss(coordinate * inverseSize);
-        cell = _mm_min_ss(_mm_max_ss(cell, _mm_set_ss(-1e9f)), _mm_set_ss(1e9f));
-        return _mm_cvttss_si32(_mm_floor_ss(cell, cell));
+    // CellOf for four coordinates at once where AVX2 (so SSE4.1) is there: x0 and x1 in slots,
+    // z0 and z1 in rows, the floor one instruction for all four.
+    __attribute__((target("avx2"))) static void CellsOfWide(float x0, float x1, float z0, float z1, const Level& level,
+                                                            std::int32_t (&cells)[4]) {
+        const __m128 inverse =
+            _mm_setr_ps(level.inverseSlotSize, level.inverseSlotSize, level.inverseCellSize, level.inverseCellSize);
+        __m128 cell = _mm_mul_ps(_mm_setr_ps(x0, x1, z0, z1), inverse);
+        cell = _mm_min_ps(_mm_max_ps(cell, _mm_set1_ps(-1e9f)), _mm_set1_ps(1e9f));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(_mm_floor_ps(cell)));
     }
 #endif
     // Cells -64 .. 63 take slots 0 .. 127 in order: arenas lie round the origin, and a span
@@ -482,8 +486,9 @@ typename Broadphase<Payload>::Span Broadphase<Payload>::SpanOf(const Level& leve
     std::int32_t x0, x1, z0, z1;
 #if WHIRLWIND_AVX2_TWIN
     if constexpr (Wide) {
-        x0 = CellOfWide(lowX - level.widest, level.inverseSlotSize), x1 = CellOfWide(highX, level.inverseSlotSize);
-        z0 = CellOfWide(lowZ - level.widest, level.inverseCellSize), z1 = CellOfWide(highZ, level.inverseCellSize);
+        std::int32_t cells[4];
+        CellsOfWide(lowX - level.widest, highX, lowZ - level.widest, highZ, level, cells);
+        x0 = cells[0], x1 = cells[1], z0 = cells[2], z1 = cells[3];
     } else
 #endif
     {
