@@ -317,8 +317,12 @@ private:
     // (nothing listed) when they are more than kUnrolled or lie across pages.
     template <std::uint32_t Width>
     WHIRLWIND_TWIN_INLINE bool ListRun(GroupList& list, std::uint32_t from, std::uint32_t to) const;
-    // Tests the entries [from, to) against the sphere, Lanes::kWidth at a time, and appends
-    // those that touch it to the probe's hits.
+    // Tests the group of entries first .. first + Lanes::kWidth - 1 (fields from `at`, lanes
+    // in `live`) against the sphere and appends those that touch it to the probe's hits.
+    template <typename Lanes, bool CountOpen, bool MayTilt>
+    WHIRLWIND_TWIN_INLINE static void TestGroup(const float* at, std::uint32_t first, unsigned live,
+                                                Probe<Lanes>& probe);
+    // TestGroup over the entries [from, to), Lanes::kWidth at a time.
     template <typename Lanes, bool CountOpen, bool MayTilt>
     WHIRLWIND_TWIN_INLINE void TestRun(std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const;
     // The same for the listed groups; empties the list.
@@ -441,6 +445,19 @@ bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint
 
 template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
+void Broadphase<Payload>::TestGroup(const float* at, std::uint32_t first, unsigned live, Probe<Lanes>& probe) {
+    typename Lanes::V halfX, tag;
+    const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(at, probe.cx, probe.cy, probe.cz,
+                                                                                probe.radius2, halfX, tag) &
+                          live;
+    if constexpr (CountOpen)
+        probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
+    Lanes::PackTags(probe.tags + probe.found, tag, mask);
+    probe.found += Lanes::PackIndices(probe.refs + probe.found, first, mask);
+}
+
+template <typename Payload>
+template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestRun(std::uint32_t from, std::uint32_t to, Probe<Lanes>& probe) const {
     constexpr std::uint32_t kWidth = Lanes::kWidth;
     // Page by page (a row with more entries than a page spans several).
@@ -449,14 +466,8 @@ void Broadphase<Payload>::TestRun(std::uint32_t from, std::uint32_t to, Probe<La
         for (std::uint32_t k = from; k < end; k += kWidth) {
             // Lanes past the run's end hold other entries (or room): masked off.
             const std::uint32_t left = end - k;
-            typename Lanes::V halfX, tag;
-            const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
-                                      view.Group(k), probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
-                                  (left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1);
-            if constexpr (CountOpen)
-                probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-            Lanes::PackTags(probe.tags + probe.found, tag, mask);
-            probe.found += Lanes::PackIndices(probe.refs + probe.found, k, mask);
+            TestGroup<Lanes, CountOpen, MayTilt>(view.Group(k), k,
+                                                 left >= kWidth ? (1u << kWidth) - 1 : (1u << left) - 1, probe);
         }
     }
 }
@@ -465,16 +476,8 @@ template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestGroups(GroupList& list, Probe<Lanes>& probe) const {
     const float* pool = view.pool;  // a local: the hits' stores would make it reloaded per group
-    for (size_t g = 0; g < list.count; ++g) {
-        typename Lanes::V halfX, tag;
-        const unsigned mask = broadphase_detail::TouchesSphereLanes<Lanes, MayTilt>(
-                                  pool + list.offset[g], probe.cx, probe.cy, probe.cz, probe.radius2, halfX, tag) &
-                              list.live[g];
-        if constexpr (CountOpen)
-            probe.unsettled += Lanes::Count(mask & Lanes::OpenMask(halfX));
-        Lanes::PackTags(probe.tags + probe.found, tag, mask);
-        probe.found += Lanes::PackIndices(probe.refs + probe.found, list.first[g], mask);
-    }
+    for (size_t g = 0; g < list.count; ++g)
+        TestGroup<Lanes, CountOpen, MayTilt>(pool + list.offset[g], list.first[g], list.live[g], probe);
     list.count = 0;
 }
 
@@ -856,16 +859,12 @@ std::uint32_t Broadphase<Payload>::Open(Row& row, std::uint32_t slot) {
         --row.holes[after], --row.holeCount, --abandoned;
         ++row.start[after];
         HoleDown(row, after, slot + 1);
-        return row.base + row.start[slot + 1] - 1;
+    } else {
+        // The room past the row's last slot, counted as that slot's last place, comes down.
+        ++row.start[kGridSlots];
+        HoleDown(row, kGridSlots, slot + 1);
     }
-    // From the room past the row's last slot: each later slot's first entry moves to just past
-    // its last, from the row's end back.
-    for (std::uint32_t t = kGridSlots - 1; t > slot; --t) {
-        if (row.start[t] != row.start[t + 1])
-            MoveEntry(row.base + row.start[t], row.base + row.start[t + 1]);
-        ++row.start[t + 1];
-    }
-    return row.base + row.start[slot + 1]++;
+    return row.base + row.start[slot + 1] - 1;
 }
 
 template <typename Payload>
