@@ -138,99 +138,150 @@ constexpr int kIndexBits = 6;
 static_assert(HitOrder::kRankedHits <= (1u << kIndexBits), "a hit's index fits in the key's low bits");
 
 // The network is the bitonic sort in its one-direction form: stage S sorts runs of S keys from
-// pairs of sorted runs of S / 2, first comparing each key of a run with its mirror in the run
-// (the flip), then with the key D = S / 4, ..., 1 places on (the half-cleaners); every compare
-// puts the smaller key at the lower place. Padding (the largest key) fills whole registers from
-// the top, where no compare ever moves it: a register of padding takes no part at all, so the
-// cost follows the registers the hits fill, not the power of two they are padded to.
+// pairs of sorted runs of S / 2, first comparing key e with key e ^ (S - 1) (the flip), then
+// with key e ^ D for D = S / 4, ..., 1 (the half-cleaners); every compare puts the smaller key
+// at the lower place. The 8R keys lie in R registers column by column, key e in register e % R
+// at lane e / R: a compare over a distance below R is then between whole registers, a min and a
+// max for eight keys, and only the longer ones work within registers (a shuffle, a min, a max
+// and a blend for eight). Laid out row by row, as before, most compares were of the second kind,
+// and the network took about a third more instructions. Where the keys start does not matter
+// (each carries its index); the sorted keys are transposed to be stored in order.
 
-// Within a register: lane l's partner, l ^ (S - 1) for the flip of runs of S <= 8 keys,
-// l ^ D for a half-cleaner step over D < 8.
-template <int D, bool Flip>
-__attribute__((target("avx2"))) inline __m256i Partners(__m256i v) {
-    if constexpr (D == 1)
-        return _mm256_shuffle_epi32(v, 0xb1);  // the flip of runs of 2 is the same
-    else if constexpr (D == 2)
-        return Flip ? _mm256_shuffle_epi32(v, 0x1b) : _mm256_shuffle_epi32(v, 0x4e);
-    else if constexpr (Flip)
-        return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-    else
+// Within a register: lane l's partner l ^ K, for K = 2^j (a half-cleaner) or 2^j - 1 (a flip).
+template <int K>
+__attribute__((target("avx2"))) inline __m256i LanePartners(__m256i v) {
+    static_assert(K >= 1 && K <= 7 && K != 5 && K != 6, "a power of two or one less, within eight lanes");
+    if constexpr (K == 1)
+        return _mm256_shuffle_epi32(v, 0xb1);
+    else if constexpr (K == 2)
+        return _mm256_shuffle_epi32(v, 0x4e);
+    else if constexpr (K == 3)
+        return _mm256_shuffle_epi32(v, 0x1b);
+    else if constexpr (K == 4)
         return _mm256_permute4x64_epi64(v, 0x4e);
+    else
+        return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
 
-// A compare of each lane with its partner (distance D < 8, or the flip of runs of 2D keys);
-// the upper lane of each pair keeps the larger key.
-template <int D, bool Flip>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE __m256i WithinRegister(__m256i v) {
-    constexpr int kUpper = D == 1 ? 0xaa : D == 2 ? 0xcc : 0xf0;  // a name: the intrinsic is a macro unoptimised
-    const __m256i other = Partners<D, Flip>(v);
-    return _mm256_blend_epi32(_mm256_min_epu32(v, other), _mm256_max_epu32(v, other), kUpper);
-}
+// The lanes whose partner l ^ K lies below them: those with K's top bit set.
+template <int K>
+constexpr int kUpperLanes = K >= 4 ? 0xf0 : K >= 2 ? 0xcc : 0xaa;
 
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE __m256i Reversed(__m256i v) {
-    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-}
-
-// Step D of stage S over the first Live registers (the rest are padding).
-template <int Live, int S, int D>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Step(__m256i* v) {
-    constexpr bool kFlip = D == S / 2;
-    if constexpr (D < 8) {
-        for (int r = 0; r < Live; ++r)
-            v[r] = WithinRegister<D, kFlip>(v[r]);
-    } else if constexpr (kFlip) {
-        // Register i of a run of S / 8 registers against the run's register S / 8 - 1 - i,
-        // lane l against lane 7 - l.
-        constexpr int run = S / 8;
-        for (int first = 0; first < Live; first += run)
-            for (int i = 0; i < run / 2; ++i) {
-                const int low = first + i, high = first + run - 1 - i;
-                if (high >= Live)
-                    continue;
-                const __m256i mirror = Reversed(v[high]);
-                const __m256i smaller = _mm256_min_epu32(v[low], mirror);
-                v[high] = Reversed(_mm256_max_epu32(v[low], mirror));
-                v[low] = smaller;
-            }
-    } else {
-        constexpr int apart = D / 8;
-        for (int r = 0; r + apart < Live; ++r) {
-            if ((r & apart) != 0)
+// Key e against key e ^ M, for every e, in R registers laid out column by column.
+template <int R, int M>
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Exchange(__m256i* v) {
+    if constexpr (M < R) {
+        // Register r against register r ^ M, lane by lane; the lower register keeps the smaller.
+        constexpr int kTop = std::bit_floor(static_cast<unsigned>(M));
+        for (int r = 0; r < R; ++r) {
+            if ((r & kTop) != 0)
                 continue;
-            const __m256i smaller = _mm256_min_epu32(v[r], v[r + apart]);
-            v[r + apart] = _mm256_max_epu32(v[r], v[r + apart]);
+            const int partner = r ^ M;
+            const __m256i smaller = _mm256_min_epu32(v[r], v[partner]);
+            v[partner] = _mm256_max_epu32(v[r], v[partner]);
             v[r] = smaller;
+        }
+    } else if constexpr (M % R == 0) {
+        // Within each register: lane l against lane l ^ M / R.
+        constexpr int K = M / R;
+        for (int r = 0; r < R; ++r) {
+            const __m256i other = LanePartners<K>(v[r]);
+            v[r] = _mm256_blend_epi32(_mm256_min_epu32(v[r], other), _mm256_max_epu32(v[r], other), kUpperLanes<K>);
+        }
+    } else {
+        // A flip over more than R keys: register r against register R - 1 - r, lane l against
+        // lane l ^ K. Which of the two is lower follows the lane.
+        constexpr int K = (M + 1) / R - 1;
+        for (int r = 0; r < R / 2; ++r) {
+            const int partner = R - 1 - r;
+            const __m256i other = LanePartners<K>(v[partner]);
+            const __m256i smaller = _mm256_min_epu32(v[r], other), larger = _mm256_max_epu32(v[r], other);
+            v[r] = _mm256_blend_epi32(smaller, larger, kUpperLanes<K>);
+            v[partner] = LanePartners<K>(_mm256_blend_epi32(larger, smaller, kUpperLanes<K>));
         }
     }
 }
 
-// Stage S, step D; then the next step, or the next stage until runs span Registers.
-template <int Live, int Registers, int S, int D>
+// Stage S, step D; then the next step, or the next stage until runs span all 8R keys.
+template <int R, int S, int D>
 __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Stages(__m256i* v) {
-    Step<Live, S, D>(v);
+    Exchange<R, D == S / 2 ? S - 1 : D>(v);
     if constexpr (D > 1)
-        Stages<Live, Registers, S, D / 2>(v);
-    else if constexpr (S < 8 * Registers)
-        Stages<Live, Registers, 2 * S, S>(v);
+        Stages<R, S, D / 2>(v);
+    else if constexpr (S < 8 * R)
+        Stages<R, 2 * S, S>(v);
+}
+
+// The keys laid out column by column, row by row: w[k] holds keys 8k .. 8k + 7.
+template <int R>
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void ToRows(const __m256i* v, __m256i* w) {
+    if constexpr (R == 1) {
+        w[0] = v[0];
+    } else if constexpr (R == 2) {
+        const __m256i low = _mm256_unpacklo_epi32(v[0], v[1]), high = _mm256_unpackhi_epi32(v[0], v[1]);
+        w[0] = _mm256_permute2x128_si256(low, high, 0x20);
+        w[1] = _mm256_permute2x128_si256(low, high, 0x31);
+    } else {
+        // Four registers: each 128-bit half of u[q] holds one lane of all four (keys 4l .. 4l + 3).
+        // Eight: u[q] and u[4 + q] hold lanes q and q + 4 of registers 0-3 and 4-7.
+        constexpr int kQuads = R / 4;
+        __m256i u[R];
+        for (int h = 0; h < kQuads; ++h) {
+            const __m256i* q = v + 4 * h;
+            const __m256i t0 = _mm256_unpacklo_epi32(q[0], q[1]), t1 = _mm256_unpacklo_epi32(q[2], q[3]);
+            const __m256i t2 = _mm256_unpackhi_epi32(q[0], q[1]), t3 = _mm256_unpackhi_epi32(q[2], q[3]);
+            u[4 * h + 0] = _mm256_unpacklo_epi64(t0, t1);  // lanes 0 and 4
+            u[4 * h + 1] = _mm256_unpackhi_epi64(t0, t1);  // lanes 1 and 5
+            u[4 * h + 2] = _mm256_unpacklo_epi64(t2, t3);  // lanes 2 and 6
+            u[4 * h + 3] = _mm256_unpackhi_epi64(t2, t3);  // lanes 3 and 7
+        }
+        if constexpr (R == 4) {
+            // Keys 8k .. 8k + 7 are lanes 2k and 2k + 1.
+            w[0] = _mm256_permute2x128_si256(u[0], u[1], 0x20);
+            w[1] = _mm256_permute2x128_si256(u[2], u[3], 0x20);
+            w[2] = _mm256_permute2x128_si256(u[0], u[1], 0x31);
+            w[3] = _mm256_permute2x128_si256(u[2], u[3], 0x31);
+        } else {
+            static_assert(R == 8, "one, two, four or eight registers");
+            // Keys 8k .. 8k + 7 are lane k of the eight registers.
+            for (int k = 0; k < 4; ++k) {
+                w[k] = _mm256_permute2x128_si256(u[k], u[4 + k], 0x20);
+                w[4 + k] = _mm256_permute2x128_si256(u[k], u[4 + k], 0x31);
+            }
+        }
+    }
 }
 
 // Serials this close above the lowest fit the keys (the largest key stays below the padding).
 constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
 
-// Sorts hits [0, count) (hit k: serials[ids ? ids[k] : k]), count <= 8 * Live, and writes
-// their indices in order to out (without ids: 8 * Live values, whole registers). Without
-// `lowest` the serials must lie less than kSpan apart or nothing is written and it returns false;
-// with `lowest` they lie less than kSpan above it.
-template <int Live>
+// The network over R registers of keys (padding the largest), then their indices (key & mask)
+// in order to out: 8R values, whole registers.
+template <int R>
+__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::uint32_t indexMask,
+                                                                        std::uint32_t* out) {
+    Stages<R, 2, 1>(v);
+    __m256i rows[R];
+    ToRows<R>(v, rows);
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(indexMask));
+    for (int r = 0; r < R; ++r)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(rows[r], mask));
+}
+
+// Sorts hits [0, count) (hit k: serials[ids ? ids[k] : k]), count <= 8R, and writes their
+// indices in order to out (without ids: 8R values, whole registers). Without `lowest` the
+// serials must lie less than kSpan apart or nothing is written and it returns false; with
+// `lowest` they lie less than kSpan above it.
+template <int R>
 __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
                                                                 const std::uint32_t* lowest, const std::uint32_t* ids,
                                                                 std::uint32_t* out) {
-    __m256i v[Live], live[Live];
+    __m256i v[R], live[R];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i none = _mm256_set1_epi32(-1);
     // Lanes past the count read nothing; they become the largest key.
-    for (int r = 0; r < Live; ++r) {
+    for (int r = 0; r < R; ++r) {
         live[r] = _mm256_cmpgt_epi32(limit, _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r)));
         if (ids) {
             const __m256i which = _mm256_maskload_epi32(reinterpret_cast<const int*>(ids + 8 * r), live[r]);
@@ -246,7 +297,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint3
     } else {
         // The smallest and largest serial, the dead lanes left out.
         __m256i low = _mm256_or_si256(v[0], _mm256_xor_si256(live[0], none)), high = v[0];
-        for (int r = 1; r < Live; ++r) {
+        for (int r = 1; r < R; ++r) {
             low = _mm256_min_epu32(low, _mm256_or_si256(v[r], _mm256_xor_si256(live[r], none)));
             high = _mm256_max_epu32(high, _mm256_and_si256(v[r], live[r]));
         }
@@ -261,74 +312,67 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint3
             return false;
         base = low;
     }
-    for (int r = 0; r < Live; ++r) {
+    for (int r = 0; r < R; ++r) {
         const __m256i index = _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r));
         const __m256i key = _mm256_or_si256(_mm256_slli_epi32(_mm256_sub_epi32(v[r], base), kIndexBits), index);
         v[r] = _mm256_or_si256(key, _mm256_xor_si256(live[r], none));
     }
-    Stages<Live, static_cast<int>(std::bit_ceil(static_cast<unsigned>(Live))), 2, 1>(v);
-    const __m256i indexMask = _mm256_set1_epi32((1 << kIndexBits) - 1);
+    constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
     if (!ids) {
-        for (int r = 0; r < Live; ++r)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], indexMask));
+        SortAndStore<R>(v, kIndexMask, out);
         return true;
     }
-    alignas(32) std::uint32_t sorted[8 * Live];
-    for (int r = 0; r < Live; ++r)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(sorted + 8 * r), _mm256_and_si256(v[r], indexMask));
+    alignas(32) std::uint32_t sorted[8 * R];
+    SortAndStore<R>(v, kIndexMask, sorted);
     for (size_t i = 0; i < count; ++i)
         out[i] = ids[sorted[i]];
     return true;
 }
 
-// The network for as many registers as `count` (<= 64) needs: Live .. 8, a short chain of
+// The network for as many registers as `count` (<= 64) needs: 1, 2, 4 or 8, a short chain of
 // compares (each network inlined). A plain inline function: a call for code not compiled for
 // AVX2, such as the bucket pass (only pointers cross it).
-template <int Live = 1>
+template <int R = 1>
 __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials, size_t count,
                                                     const std::uint32_t* lowest, const std::uint32_t* ids,
                                                     std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many hits for the network");
-    if constexpr (Live < 8) {
-        if (count > 8 * Live)
-            return SortAny<Live + 1>(serials, count, lowest, ids, out);
+    if constexpr (R < 8) {
+        if (count > 8 * R)
+            return SortAny<2 * R>(serials, count, lowest, ids, out);
     }
-    return Sort<Live>(serials, count, lowest, ids, out);
+    return Sort<R>(serials, count, lowest, ids, out);
 }
 
 // Sorts keys [0, count) already built (an offset above the index, all below the padding),
-// count <= 8 * Live, and writes their indices (key & indexMask) in order to out (8 * Live
-// values).
-template <int Live>
+// count <= 8R, and writes their indices (key & indexMask) in order to out (8R values).
+template <int R>
 __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
                                                                     std::uint32_t indexMask, std::uint32_t* out) {
-    __m256i v[Live];
+    __m256i v[R];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i none = _mm256_set1_epi32(-1);
-    for (int r = 0; r < Live; ++r) {
+    for (int r = 0; r < R; ++r) {
         const __m256i live = _mm256_cmpgt_epi32(limit, _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * r)));
         v[r] = _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(keys + 8 * r), live),
                                _mm256_xor_si256(live, none));
     }
-    Stages<Live, static_cast<int>(std::bit_ceil(static_cast<unsigned>(Live))), 2, 1>(v);
-    const __m256i mask = _mm256_set1_epi32(static_cast<int>(indexMask));
-    for (int r = 0; r < Live; ++r)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), _mm256_and_si256(v[r], mask));
+    SortAndStore<R>(v, indexMask, out);
 }
 
 // SortKeys for as many registers as `count` (<= 64) needs, as SortAny picks them.
-template <int Live = 1>
+template <int R = 1>
 __attribute__((target("avx2"))) inline void SortKeysAny(const std::uint32_t* keys, size_t count,
                                                         std::uint32_t indexMask, std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many keys for the network");
-    if constexpr (Live < 8) {
-        if (count > 8 * Live) {
-            SortKeysAny<Live + 1>(keys, count, indexMask, out);
+    if constexpr (R < 8) {
+        if (count > 8 * R) {
+            SortKeysAny<2 * R>(keys, count, indexMask, out);
             return;
         }
     }
-    SortKeys<Live>(keys, count, indexMask, out);
+    SortKeys<R>(keys, count, indexMask, out);
 }
 
 }  // namespace network
