@@ -181,6 +181,31 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Exchange(__m256i* v) 
             v[partner] = _mm256_max_epu32(v[r], v[partner]);
             v[r] = smaller;
         }
+    } else if constexpr (M % R == 0 && R >= 2 && M / R <= 2) {
+        // Within each register, lane l against lane l ^ 1 or l ^ 2, two registers at once: the
+        // lower keys of both gathered in one register and the upper in another, then a min, a
+        // max and two unpacks put them back (six instructions for two registers, not eight).
+        constexpr int K = M / R;
+        for (int r = 0; r < R; r += 2) {
+            __m256i lower, upper;
+            if constexpr (K == 1) {
+                lower = _mm256_castps_si256(
+                    _mm256_shuffle_ps(_mm256_castsi256_ps(v[r]), _mm256_castsi256_ps(v[r + 1]), 0x88));
+                upper = _mm256_castps_si256(
+                    _mm256_shuffle_ps(_mm256_castsi256_ps(v[r]), _mm256_castsi256_ps(v[r + 1]), 0xdd));
+            } else {
+                lower = _mm256_unpacklo_epi64(v[r], v[r + 1]);
+                upper = _mm256_unpackhi_epi64(v[r], v[r + 1]);
+            }
+            const __m256i smaller = _mm256_min_epu32(lower, upper), larger = _mm256_max_epu32(lower, upper);
+            if constexpr (K == 1) {
+                v[r] = _mm256_unpacklo_epi32(smaller, larger);
+                v[r + 1] = _mm256_unpackhi_epi32(smaller, larger);
+            } else {
+                v[r] = _mm256_unpacklo_epi64(smaller, larger);
+                v[r + 1] = _mm256_unpackhi_epi64(smaller, larger);
+            }
+        }
     } else if constexpr (M % R == 0) {
         // Within each register: lane l against lane l ^ M / R.
         constexpr int K = M / R;

@@ -151,11 +151,22 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     size_t count = grid.count;
     if (grid.unsettled == 0) {
         Collider* const* payloads = broadphase.HitPayloads();
-        // Unrolled: a few dozen hits a query, each three loads and a store, and the loop's own
-        // count and branch were a third of its instructions.
-#pragma GCC unroll 4
-        for (size_t i = 0; i < count; ++i)
-            sorted[i] = payloads[refs[order[i]]];
+        // Four at a time: a few dozen hits a query, each three loads and a store, and a loop a
+        // hit spent a third of its instructions on its own count and branch. The last four are
+        // copied in one piece that may cover some already copied, so that no branch picks up
+        // the one to three hits left over (an unrolled loop's remainder mispredicts often).
+        const auto copyFour = [&](size_t first) {
+            for (size_t i = first; i < first + 4; ++i)
+                sorted[i] = payloads[refs[order[i]]];
+        };
+        if (count >= 4) {
+            for (size_t first = 0; first + 4 < count; first += 4)
+                copyFour(first);
+            copyFour(count - 4);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                sorted[i] = payloads[refs[order[i]]];
+        }
     } else {
         count = SettleHits(sphere, refs, order, grid.count, sorted);
     }
