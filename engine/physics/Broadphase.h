@@ -234,7 +234,7 @@ private:
 #if WHIRLWIND_AVX2_TWIN
     // CellOf for four coordinates at once where AVX2 (so SSE4.1) is there: x0 and x1 in slots,
     // z0 and z1 in rows, the floor one instruction for all four.
-    __attribute__((target("avx2"))) static void CellsOfWide(float x0, float x1, float z0, float z1, const Level& level,
+    WHIRLWIND_AVX2_TARGET static void CellsOfWide(float x0, float x1, float z0, float z1, const Level& level,
                                                             std::int32_t (&cells)[4]) {
         const __m128 inverse =
             _mm_setr_ps(level.inverseSlotSize, level.inverseSlotSize, level.inverseCellSize, level.inverseCellSize);
@@ -360,7 +360,7 @@ private:
         return QuerySphereWith<false>(centre, radius, refs, tags);
     }
 #if WHIRLWIND_AVX2_TWIN
-    __attribute__((target("avx2"))) SphereHits QuerySphereAvx2(Vec3 centre, float radius,
+    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius,
                                                                std::vector<std::uint32_t>& refs,
                                                                std::vector<std::uint32_t>& tags) const {
         return QuerySphereWith<true>(centre, radius, refs, tags);

@@ -218,38 +218,38 @@ struct SseLanes {
 struct Avx2Lanes {
     using V = __m256;
     static constexpr int kWidth = 8;
-    __attribute__((target("avx2"))) static void Sub(V& r, const V& a, const V& b) { r = _mm256_sub_ps(a, b); }
-    __attribute__((target("avx2"))) static void Add(V& r, const V& a, const V& b) { r = _mm256_add_ps(a, b); }
-    __attribute__((target("avx2"))) static void Mul(V& r, const V& a, const V& b) { r = _mm256_mul_ps(a, b); }
-    __attribute__((target("avx2"))) static void Abs(V& r, const V& a) { r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a); }
-    __attribute__((target("avx2"))) static void Max0(V& r, const V& a) { r = _mm256_max_ps(a, _mm256_setzero_ps()); }
-    __attribute__((target("avx2"))) static unsigned LessEqualMask(const V& a, const V& b) {
+    WHIRLWIND_AVX2_TARGET static void Sub(V& r, const V& a, const V& b) { r = _mm256_sub_ps(a, b); }
+    WHIRLWIND_AVX2_TARGET static void Add(V& r, const V& a, const V& b) { r = _mm256_add_ps(a, b); }
+    WHIRLWIND_AVX2_TARGET static void Mul(V& r, const V& a, const V& b) { r = _mm256_mul_ps(a, b); }
+    WHIRLWIND_AVX2_TARGET static void Abs(V& r, const V& a) { r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a); }
+    WHIRLWIND_AVX2_TARGET static void Max0(V& r, const V& a) { r = _mm256_max_ps(a, _mm256_setzero_ps()); }
+    WHIRLWIND_AVX2_TARGET static unsigned LessEqualMask(const V& a, const V& b) {
         return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_LE_OQ)));
     }
-    __attribute__((target("avx2"))) static unsigned OpenMask(const V& halfExtent) {
+    WHIRLWIND_AVX2_TARGET static unsigned OpenMask(const V& halfExtent) {
         return static_cast<unsigned>(
             _mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
     }
-    __attribute__((target("avx2"))) static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
-    __attribute__((target("avx2"))) static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
-    static size_t Count(unsigned mask) { return kPackedLanes8.count[mask]; }
+    WHIRLWIND_AVX2_TARGET static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
+    WHIRLWIND_AVX2_TARGET static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
+    WHIRLWIND_AVX2_TARGET static size_t Count(unsigned mask) { return static_cast<size_t>(_mm_popcnt_u32(mask)); }
     // The set lanes of mask packed to the front (the rest zero).
-    __attribute__((target("avx2"))) static __m256i Lanes(unsigned mask) {
+    WHIRLWIND_AVX2_TARGET static __m256i Lanes(unsigned mask) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPackedLanes8.lanes[mask])));
     }
     // first + i for each set lane i of mask, packed (eight values written); returns how many.
-    __attribute__((target("avx2"))) static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
+    WHIRLWIND_AVX2_TARGET static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)), Lanes(mask)));
         return Count(mask);
     }
-    __attribute__((target("avx2"))) static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
+    WHIRLWIND_AVX2_TARGET static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
         const __m256i lanes = Lanes(mask);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
     }
     // out[j]: field 4 * q + j of the eight entries from `at` (quarter 2: only its first two).
-    __attribute__((target("avx2"))) static void LoadQuarter(const float* at, int q, V (&out)[4]) {
+    WHIRLWIND_AVX2_TARGET static void LoadQuarter(const float* at, int q, V (&out)[4]) {
         const int used = q == 2 ? 2 : 4;
         for (int j = 0; j < used; ++j)
             out[j] = _mm256_loadu_ps(BroadphaseColumns::Field(at, 4 * q + j));

@@ -58,7 +58,7 @@ void RankNarrowUnrolled(const std::int16_t* key, size_t count, std::uint32_t* ou
 // The same with one register of keys a compare: sixteen 16-bit keys (each lane then counts at
 // most Blocks <= 4, summed as bytes) or eight 32-bit ones (summed as such).
 template <size_t Blocks, typename Key>
-__attribute__((target("avx2"))) inline void RankRowsWide(const Key* key, size_t count, std::uint32_t* order) {
+WHIRLWIND_AVX2_TARGET inline void RankRowsWide(const Key* key, size_t count, std::uint32_t* order) {
     constexpr bool kShort = sizeof(Key) == 2;
     constexpr size_t kPerRegister = 32 / sizeof(Key);
     __m256i keys[Blocks];
@@ -116,7 +116,7 @@ void RankOneByOne(const Key* key, size_t count, std::uint32_t* out) {
 #if WHIRLWIND_AVX2_TWIN
 // The unrolled kernel for as many registers of keys as `count` needs (Blocks .. MaxBlocks).
 template <size_t Blocks, size_t MaxBlocks, typename Key>
-__attribute__((target("avx2"))) inline void RankWideUnrolled(const Key* key, size_t count, std::uint32_t* out) {
+WHIRLWIND_AVX2_TARGET inline void RankWideUnrolled(const Key* key, size_t count, std::uint32_t* out) {
     if constexpr (Blocks < MaxBlocks) {
         if (count > Blocks * (32 / sizeof(Key))) {
             RankWideUnrolled<Blocks + 1, MaxBlocks>(key, count, out);
@@ -149,7 +149,7 @@ static_assert(HitOrder::kRankedHits <= (1u << kIndexBits), "a hit's index fits i
 
 // Within a register: lane l's partner l ^ K, for K = 2^j (a half-cleaner) or 2^j - 1 (a flip).
 template <int K>
-__attribute__((target("avx2"))) inline __m256i LanePartners(__m256i v) {
+WHIRLWIND_AVX2_TARGET inline __m256i LanePartners(__m256i v) {
     static_assert(K >= 1 && K <= 7 && K != 5 && K != 6, "a power of two or one less, within eight lanes");
     if constexpr (K == 1)
         return _mm256_shuffle_epi32(v, 0xb1);
@@ -169,7 +169,7 @@ constexpr int kUpperLanes = K >= 4 ? 0xf0 : K >= 2 ? 0xcc : 0xaa;
 
 // Key e against key e ^ M, for every e, in R registers laid out column by column.
 template <int R, int M>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Exchange(__m256i* v) {
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void Exchange(__m256i* v) {
     if constexpr (M < R) {
         // Register r against register r ^ M, lane by lane; the lower register keeps the smaller.
         constexpr int kTop = std::bit_floor(static_cast<unsigned>(M));
@@ -229,7 +229,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Exchange(__m256i* v) 
 
 // Stage S, step D; then the next step, or the next stage until runs span all 8R keys.
 template <int R, int S, int D>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Stages(__m256i* v) {
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void Stages(__m256i* v) {
     Exchange<R, D == S / 2 ? S - 1 : D>(v);
     if constexpr (D > 1)
         Stages<R, S, D / 2>(v);
@@ -239,7 +239,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void Stages(__m256i* v) {
 
 // The keys laid out column by column, row by row: w[k] holds keys 8k .. 8k + 7.
 template <int R>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void ToRows(const __m256i* v, __m256i* w) {
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void ToRows(const __m256i* v, __m256i* w) {
     if constexpr (R == 1) {
         w[0] = v[0];
     } else if constexpr (R == 2) {
@@ -283,7 +283,7 @@ constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
 // The network over R registers of keys (padding the largest), then their indices (key & mask)
 // in order to out: 8R values, whole registers.
 template <int R>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::uint32_t indexMask,
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::uint32_t indexMask,
                                                                         std::uint32_t* out) {
     Stages<R, 2, 1>(v);
     __m256i rows[R];
@@ -298,7 +298,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i*
 // serials must lie less than kSpan apart or nothing is written and it returns false; with
 // `lowest` they lie less than kSpan above it.
 template <int R>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
                                                                 const std::uint32_t* lowest, const std::uint32_t* ids,
                                                                 std::uint32_t* out) {
     __m256i v[R], live[R];
@@ -358,7 +358,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE bool Sort(const std::uint3
 // compares (each network inlined). A plain inline function: a call for code not compiled for
 // AVX2, such as the bucket pass (only pointers cross it).
 template <int R = 1>
-__attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials, size_t count,
+WHIRLWIND_AVX2_TARGET inline bool SortAny(const std::uint32_t* serials, size_t count,
                                                     const std::uint32_t* lowest, const std::uint32_t* ids,
                                                     std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many hits for the network");
@@ -372,7 +372,7 @@ __attribute__((target("avx2"))) inline bool SortAny(const std::uint32_t* serials
 // Sorts keys [0, count) already built (an offset above the index, all below the padding),
 // count <= 8R, and writes their indices (key & indexMask) in order to out (8R values).
 template <int R>
-__attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
                                                                     std::uint32_t indexMask, std::uint32_t* out) {
     __m256i v[R];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
@@ -388,7 +388,7 @@ __attribute__((target("avx2"))) WHIRLWIND_TWIN_INLINE void SortKeys(const std::u
 
 // SortKeys for as many registers as `count` (<= 64) needs, as SortAny picks them.
 template <int R = 1>
-__attribute__((target("avx2"))) inline void SortKeysAny(const std::uint32_t* keys, size_t count,
+WHIRLWIND_AVX2_TARGET inline void SortKeysAny(const std::uint32_t* keys, size_t count,
                                                         std::uint32_t indexMask, std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many keys for the network");
     if constexpr (R < 8) {
