@@ -63,13 +63,11 @@ inline bool WideAvailable() {
 #endif
 
 // For a run of up to Groups * Width entries, by its length: the lanes each of its groups
-// takes (a mask) and how many groups it has, so that listing a short run takes no branch and
-// no arithmetic per group.
+// takes (a mask), so that listing a short run takes no branch and no arithmetic per group.
 template <std::uint32_t Width, size_t Groups>
 struct ShortRuns {
     static constexpr std::uint32_t kLongest = static_cast<std::uint32_t>(Groups) * Width;
     std::array<std::array<std::uint32_t, Groups>, kLongest + 1> live{};
-    std::array<std::uint32_t, kLongest + 1> groups{};
     constexpr ShortRuns() {
         for (std::uint32_t lanes = 0; lanes <= kLongest; ++lanes) {
             for (size_t j = 0; j < Groups; ++j) {
@@ -77,7 +75,6 @@ struct ShortRuns {
                 const std::uint32_t taken = lanes <= before ? 0 : std::min(lanes - before, Width);
                 live[lanes][j] = (1u << taken) - 1;
             }
-            groups[lanes] = (lanes + Width - 1) / Width;
         }
     }
 };
@@ -439,7 +436,9 @@ bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint
         list.offset[list.count + j] = offset + static_cast<std::uint32_t>(j) * Width;
         list.live[list.count + j] = runs.live[lanes][j];
     }
-    list.count += runs.groups[lanes];
+    // Counted, not looked up: the list's count is a chain from row to row (where each run's
+    // groups go), and a load is four cycles of it where this is two.
+    list.count += (lanes + Width - 1) / Width;
     return true;
 }
 
