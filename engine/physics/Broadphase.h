@@ -232,7 +232,7 @@ private:
     // CellOf for four coordinates at once where AVX2 (so SSE4.1) is there: x0 and x1 in slots,
     // z0 and z1 in rows, the floor one instruction for all four.
     WHIRLWIND_AVX2_TARGET static void CellsOfWide(float x0, float x1, float z0, float z1, const Level& level,
-                                                            std::int32_t (&cells)[4]) {
+                                                  std::int32_t (&cells)[4]) {
         const __m128 inverse =
             _mm_setr_ps(level.inverseSlotSize, level.inverseSlotSize, level.inverseCellSize, level.inverseCellSize);
         __m128 cell = _mm_mul_ps(_mm_setr_ps(x0, x1, z0, z1), inverse);
@@ -357,9 +357,8 @@ private:
         return QuerySphereWith<false>(centre, radius, refs, tags);
     }
 #if WHIRLWIND_AVX2_TWIN
-    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius,
-                                                               std::vector<std::uint32_t>& refs,
-                                                               std::vector<std::uint32_t>& tags) const {
+    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
+                                                     std::vector<std::uint32_t>& tags) const {
         return QuerySphereWith<true>(centre, radius, refs, tags);
     }
 #endif
@@ -436,8 +435,6 @@ bool Broadphase<Payload>::ListRun(GroupList& list, std::uint32_t from, std::uint
         list.offset[list.count + j] = offset + static_cast<std::uint32_t>(j) * Width;
         list.live[list.count + j] = runs.live[lanes][j];
     }
-    // Counted, not looked up: the list's count is a chain from row to row (where each run's
-    // groups go), and a load is four cycles of it where this is two.
     list.count += (lanes + Width - 1) / Width;
     return true;
 }

@@ -165,7 +165,7 @@ WHIRLWIND_AVX2_TARGET inline __m256i LanePartners(__m256i v) {
 
 // The lanes whose partner l ^ K lies below them: those with K's top bit set.
 template <int K>
-constexpr int kUpperLanes = K >= 4 ? 0xf0 : K >= 2 ? 0xcc : 0xaa;
+constexpr int kUpperLanes = K >= 4 ? 0xf0 : (K >= 2 ? 0xcc : 0xaa);
 
 // Key e against key e ^ M, for every e, in R registers laid out column by column.
 template <int R, int M>
@@ -283,8 +283,7 @@ constexpr std::uint32_t kSpan = (1u << (32 - kIndexBits)) - 1;
 // The network over R registers of keys (padding the largest), then their indices (key & mask)
 // in order to out: 8R values, whole registers.
 template <int R>
-WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::uint32_t indexMask,
-                                                                        std::uint32_t* out) {
+WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::uint32_t indexMask, std::uint32_t* out) {
     Stages<R, 2, 1>(v);
     __m256i rows[R];
     ToRows<R>(v, rows);
@@ -299,8 +298,8 @@ WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortAndStore(__m256i* v, std::u
 // `lowest` they lie less than kSpan above it.
 template <int R>
 WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* serials, size_t count,
-                                                                const std::uint32_t* lowest, const std::uint32_t* ids,
-                                                                std::uint32_t* out) {
+                                                      const std::uint32_t* lowest, const std::uint32_t* ids,
+                                                      std::uint32_t* out) {
     __m256i v[R], live[R];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -358,9 +357,8 @@ WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE bool Sort(const std::uint32_t* seria
 // compares (each network inlined). A plain inline function: a call for code not compiled for
 // AVX2, such as the bucket pass (only pointers cross it).
 template <int R = 1>
-WHIRLWIND_AVX2_TARGET inline bool SortAny(const std::uint32_t* serials, size_t count,
-                                                    const std::uint32_t* lowest, const std::uint32_t* ids,
-                                                    std::uint32_t* out) {
+WHIRLWIND_AVX2_TARGET inline bool SortAny(const std::uint32_t* serials, size_t count, const std::uint32_t* lowest,
+                                          const std::uint32_t* ids, std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many hits for the network");
     if constexpr (R < 8) {
         if (count > 8 * R)
@@ -373,7 +371,7 @@ WHIRLWIND_AVX2_TARGET inline bool SortAny(const std::uint32_t* serials, size_t c
 // count <= 8R, and writes their indices (key & indexMask) in order to out (8R values).
 template <int R>
 WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* keys, size_t count,
-                                                                    std::uint32_t indexMask, std::uint32_t* out) {
+                                                          std::uint32_t indexMask, std::uint32_t* out) {
     __m256i v[R];
     const __m256i limit = _mm256_set1_epi32(static_cast<int>(count));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -388,8 +386,8 @@ WHIRLWIND_AVX2_TARGET WHIRLWIND_TWIN_INLINE void SortKeys(const std::uint32_t* k
 
 // SortKeys for as many registers as `count` (<= 64) needs, as SortAny picks them.
 template <int R = 1>
-WHIRLWIND_AVX2_TARGET inline void SortKeysAny(const std::uint32_t* keys, size_t count,
-                                                        std::uint32_t indexMask, std::uint32_t* out) {
+WHIRLWIND_AVX2_TARGET inline void SortKeysAny(const std::uint32_t* keys, size_t count, std::uint32_t indexMask,
+                                              std::uint32_t* out) {
     assert(count <= HitOrder::kRankedHits && "too many keys for the network");
     if constexpr (R < 8) {
         if (count > 8 * R) {

@@ -37,10 +37,9 @@ private:
 #if WHIRLWIND_AVX2_TWIN
     // SortAvx2 for 2 .. kRankedHits hits whose serials are below the network's span, with the
     // order's room there already: the network alone.
-    WHIRLWIND_AVX2_TARGET std::span<const std::uint32_t> SortFewAvx2(const std::uint32_t* serials,
-                                                                               size_t count);
+    WHIRLWIND_AVX2_TARGET std::span<const std::uint32_t> SortFewAvx2(const std::uint32_t* serials, size_t count);
     WHIRLWIND_AVX2_TARGET std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count,
-                                                                            std::uint32_t bound);
+                                                                  std::uint32_t bound);
 #endif
     // Rank hits [0, count) (with ids: hit k is serials[ids[k]]) and write the hits in order to
     // out: over 16-bit offsets from `lowest` (all within 2^16 above it), or over the serials.
@@ -56,8 +55,8 @@ private:
     // False when a bucket is too crowded for its room or the keys would not fit 31 bits (nothing
     // is written to the order then).
     static constexpr size_t kRoomyBuckets = 4096;  // at most: each keeps room for 64 hits
-    WHIRLWIND_AVX2_TARGET bool SortInRoomyBuckets(const std::uint32_t* serials, size_t count,
-                                                            std::uint32_t lowest, int shift, size_t buckets);
+    WHIRLWIND_AVX2_TARGET bool SortInRoomyBuckets(const std::uint32_t* serials, size_t count, std::uint32_t lowest,
+                                                  int shift, size_t buckets);
 #endif
 
     std::vector<std::uint32_t> order;
