@@ -112,18 +112,21 @@ public:
     // `region` (touching counts); `exact` is false.
     template <typename Visit>
     void Query(const Aabb& region, Visit&& visit) const;
-    // Puts in refs[0, count) a reference to every item that touches the sphere, each once, in
-    // no particular order (HitOf tells what a reference hands back): items with a box tested
+    // Puts in HitRefs()[0, count) a reference to every item that touches the sphere, each once,
+    // in no particular order (HitOf tells what a reference hands back): items with a box tested
     // exactly, the others when their cells are near the sphere (hit.Exact() false: the caller
-    // decides; `unsettled` says how many there are). tags[i] is the tag of hit i, packed so
-    // that the caller can sort by it without reading the hits. Both vectors only grow (their
-    // size is room, not the count), so a caller that keeps them pays no clearing.
+    // decides; `unsettled` says how many there are). HitTags()[i] is the tag of hit i, packed so
+    // that the caller can sort by it without reading the hits. Both hold until the next query.
+    // The centre and radius must be finite, the radius not negative: the caller checks (the
+    // world does, and says what was wrong); a query is then a chain of steps with no check of
+    // its own, and the hits' room is kept as items come in. One query at a time.
     struct SphereHits {
         size_t count = 0;
         size_t unsettled = 0;
     };
-    SphereHits QuerySphere(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
-                           std::vector<std::uint32_t>& tags) const;
+    SphereHits QuerySphere(Vec3 centre, float radius) const;
+    const std::uint32_t* HitRefs() const { return hitRefs.data(); }
+    const std::uint32_t* HitTags() const { return hitTags.data(); }
     // Only the payloads: HitPayloads()[ref] is HitOf(ref).payload, one load per hit.
     const Payload* HitPayloads() const { return entryPayloads.data(); }
     // What a reference from QuerySphere hands back; valid until the grid next changes.
@@ -349,17 +352,14 @@ private:
     // compiler can target it, once more for AVX2, picked at run time (QuerySphere): the same
     // operations in the same order, so both give the same bits.
     template <bool Wide>
-    WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
-                                                     std::vector<std::uint32_t>& tags) const;
+    WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius) const;
     // The plain path on its own, so that QuerySphere itself stays a test and a jump (no frame).
-    [[gnu::noinline]] SphereHits QuerySpherePlain(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
-                                                  std::vector<std::uint32_t>& tags) const {
-        return QuerySphereWith<false>(centre, radius, refs, tags);
+    [[gnu::noinline]] SphereHits QuerySpherePlain(Vec3 centre, float radius) const {
+        return QuerySphereWith<false>(centre, radius);
     }
 #if WHIRLWIND_AVX2_TWIN
-    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius, std::vector<std::uint32_t>& refs,
-                                                     std::vector<std::uint32_t>& tags) const {
-        return QuerySphereWith<true>(centre, radius, refs, tags);
+    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius) const {
+        return QuerySphereWith<true>(centre, radius);
     }
 #endif
 
@@ -383,6 +383,9 @@ private:
     // refers to.
     Row sideRow;
     int liveCount = 0;
+    // A query's hits, with room for every item (kept by Insert): what HitRefs and HitTags show.
+    mutable std::vector<std::uint32_t> hitRefs = std::vector<std::uint32_t>(2 * kSpare);
+    mutable std::vector<std::uint32_t> hitTags = std::vector<std::uint32_t>(2 * kSpare);
     std::vector<float> spareColumns;  // Compact's buffers, kept between calls
     std::vector<std::int32_t> spareIds;
     std::vector<Payload> sparePayloads;
@@ -577,42 +580,31 @@ void Broadphase<Payload>::Query(const Aabb& region, Visit&& visit) const {
 }
 
 template <typename Payload>
-typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius,
-                                                                          std::vector<std::uint32_t>& refs,
-                                                                          std::vector<std::uint32_t>& tags) const {
+typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 centre, float radius) const {
+    assert(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) && std::isfinite(radius) &&
+           radius >= 0 && "the caller checks the sphere");
 #if WHIRLWIND_AVX2_TWIN
     if (broadphase_detail::WideAvailable())
-        return QuerySphereAvx2(centre, radius, refs, tags);
+        return QuerySphereAvx2(centre, radius);
 #endif
-    return QuerySpherePlain(centre, radius, refs, tags);
+    return QuerySpherePlain(centre, radius);
 }
 
 template <typename Payload>
 template <bool Wide>
-typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Vec3 centre, float radius,
-                                                                              std::vector<std::uint32_t>& refs,
-                                                                              std::vector<std::uint32_t>& tags) const {
-    if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) && std::isfinite(radius)))
-        return {};
+typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphereWith(Vec3 centre, float radius) const {
 #if WHIRLWIND_AVX2_TWIN
     using Lanes = std::conditional_t<Wide, broadphase_detail::Avx2Lanes, broadphase_detail::NarrowLanes>;
 #else
     using Lanes = broadphase_detail::NarrowLanes;
 #endif
     const float radius2 = radius * radius;
-    // Room for every entry of the grid (a query meets each at most once), the side list's hits
-    // and the last group's spare lanes: checked once, not per run.
-    const size_t room = static_cast<size_t>(liveCount) + 2 * kSpare;
-    if (refs.size() < room || tags.size() < room) {
-        refs.resize(std::max(refs.size(), 2 * room));
-        tags.resize(std::max(tags.size(), 2 * room));
-    }
     // Broadcast by reference: no vector crosses a call that is not built for its width.
     Probe<Lanes> probe;
     Lanes::Broadcast(centre.x, probe.cx), Lanes::Broadcast(centre.y, probe.cy), Lanes::Broadcast(centre.z, probe.cz);
     Lanes::Broadcast(radius2, probe.radius2);
-    probe.refs = refs.data();
-    probe.tags = tags.data();
+    probe.refs = hitRefs.data();
+    probe.tags = hitTags.data();
     // The side list one by one: boxes by their exact test alone, the others by their bounds.
     for (std::uint32_t k = sideRow.base + sideRow.start[0]; k < sideRow.base + sideRow.start[kGridSlots]; ++k) {
         if (entryIds[k] < 0)
@@ -648,6 +640,13 @@ void Broadphase<Payload>::Insert(int id, const Aabb& bounds, std::uint32_t tag, 
     item.live = true;
     owners[static_cast<size_t>(id)] = Owner{payload, tag};
     ++liveCount;
+    // Room for a query's hits: every item (a query meets each at most once), and the last
+    // group's spare lanes past them. Kept here, so that no query checks it.
+    const size_t room = static_cast<size_t>(liveCount) + 2 * kSpare;
+    if (hitRefs.size() < room) {
+        hitRefs.resize(2 * room);
+        hitTags.resize(2 * room);
+    }
     Place(id);
 }
 

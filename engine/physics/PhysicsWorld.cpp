@@ -134,11 +134,11 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
     // restored round every call below.
     const Sphere sphere{centre, radius};
     Refresh();
-    const auto grid = broadphase.QuerySphere(centre, radius, gridRefs, gridTags);
+    const auto grid = broadphase.QuerySphere(centre, radius);
     // The grid's hits are put in order by their serials (a hit's serial is its tag, which the
     // grid packs beside its references), and the capsules among them, not yet settled, are
     // tested while the colliders are copied out.
-    const std::uint32_t* order = hitOrder.Sort(gridTags.data(), grid.count, nextSerial).data();
+    const std::uint32_t* order = hitOrder.Sort(broadphase.HitTags(), grid.count, nextSerial).data();
     // Straight into the caller's vector when every layer counts. It is resized, not cleared
     // first: only what grows past its last size is filled before being written.
     std::vector<Collider*>& out = mask.IsEverything() ? results : sortedHits;
@@ -146,7 +146,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         out.resize(grid.count);
     // Plain pointers: the stores below would otherwise make the compiler reload every vector's
     // data pointer per hit.
-    const std::uint32_t* refs = gridRefs.data();
+    const std::uint32_t* refs = broadphase.HitRefs();
     Collider** sorted = out.data();
     size_t count = grid.count;
     if (grid.unsettled == 0) {

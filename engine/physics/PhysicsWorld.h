@@ -96,10 +96,8 @@ private:
     std::vector<int> movedIds;
     Broadphase<Collider*> broadphase;  // each entry carries its collider
     std::uint32_t nextSerial = 1;
-    // Scratch of OverlapSphere: the grid's hits, then their colliders in serial order.
-    std::vector<std::uint32_t> gridRefs;  // what Broadphase::HitOf and HitPayloads read
-    std::vector<std::uint32_t> gridTags;  // the hits' serials, packed
-    std::vector<Collider*> sortedHits;    // only when a layer mask filters them
+    // Scratch of OverlapSphere: the hits' colliders in serial order, when a layer mask filters them.
+    std::vector<Collider*> sortedHits;
     HitOrder hitOrder;
 };
 

@@ -144,7 +144,9 @@ public:
     // come back marked so, and are decided here as the world decides them: by their own shape.
     std::vector<int> Query(Vec3 centre, float radius) {
         std::vector<int> ids;
-        const auto found = grid.QuerySphere(centre, radius, refs, tags);
+        const auto found = grid.QuerySphere(centre, radius);
+        const std::uint32_t* refs = grid.HitRefs();
+        const std::uint32_t* tags = grid.HitTags();
         size_t unsettled = 0;
         for (size_t i = 0; i < found.count; ++i) {
             const auto hit = grid.HitOf(refs[i]);
@@ -195,7 +197,6 @@ private:
 
     engine::Broadphase<int> grid;
     std::vector<Shape> shapes;
-    std::vector<std::uint32_t> refs, tags;
 };
 
 engine::OrientedBox Box(Vec3 centre, Vec3 half, float yaw = 0) {
@@ -683,12 +684,11 @@ TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
     Broadphase grid(20, 16);
     const engine::OrientedBox box = Box({5, 0, 5}, Vec3(1));
     grid.Insert(0, box.Bounds(), 7, 100, &box);
-    std::vector<std::uint32_t> refs, tags;
     const auto only = [&] {
-        const auto found = grid.QuerySphere({5, 0, 5}, 2, refs, tags);
+        const auto found = grid.QuerySphere({5, 0, 5}, 2);
         EXPECT_EQ(found.count, 1u);
-        EXPECT_EQ(tags[0], 7u);
-        return grid.HitOf(refs[0]);
+        EXPECT_EQ(grid.HitTags()[0], 7u);
+        return grid.HitOf(grid.HitRefs()[0]);
     };
     for (const bool wide : QueryPaths()) {
         UseWidePath(wide);
