@@ -620,9 +620,9 @@ bool HitOrder::SortInRoomyBuckets(const std::uint32_t* serials, size_t count, st
 std::span<const std::uint32_t> HitOrder::Sort(const std::uint32_t* serials, size_t count, std::uint32_t bound) {
 #if WHIRLWIND_AVX2_TWIN
     if (kCpuHasAvx2 && wideAllowed) {
-        // A query's few hits with serials that are their own keys, and room for the network's
-        // stores: a function that saves no registers.
-        if (count > 1 && count <= kRankedHits && bound <= network::kSpan && order.size() >= count + kRankedHits)
+        // A query's few hits with serials that are their own keys (the order always has room
+        // for the network's stores of that many): a function that saves no registers.
+        if (count > 1 && count <= kRankedHits && bound <= network::kSpan)
             return SortFewAvx2(serials, count);
         return SortAvx2(serials, count, bound);
     }
@@ -640,6 +640,7 @@ std::span<const std::uint32_t> HitOrder::SortAvx2(const std::uint32_t* serials, 
 }
 
 std::span<const std::uint32_t> HitOrder::SortFewAvx2(const std::uint32_t* serials, size_t count) {
+    assert(order.size() >= count + kRankedHits && "room for the network's whole registers");
     static constexpr std::uint32_t kZero = 0;  // the serials are their own offsets
     network::SortAny(serials, count, &kZero, nullptr, order.data());
     return {order.data(), count};

@@ -35,8 +35,8 @@ private:
     // The plain path on its own, so that Sort itself stays a test and a jump (no frame).
     [[gnu::noinline]] std::span<const std::uint32_t> SortPlain(const std::uint32_t* serials, size_t count);
 #if WHIRLWIND_AVX2_TWIN
-    // SortAvx2 for 2 .. kRankedHits hits whose serials are below the network's span, with the
-    // order's room there already: the network alone.
+    // SortAvx2 for 2 .. kRankedHits hits whose serials are below the network's span: the
+    // network alone.
     WHIRLWIND_AVX2_TARGET std::span<const std::uint32_t> SortFewAvx2(const std::uint32_t* serials, size_t count);
     WHIRLWIND_AVX2_TARGET std::span<const std::uint32_t> SortAvx2(const std::uint32_t* serials, size_t count,
                                                                   std::uint32_t bound);
@@ -59,7 +59,9 @@ private:
                                                   int shift, size_t buckets);
 #endif
 
-    std::vector<std::uint32_t> order;
+    // Room past the count for the network's whole-register stores; from the start enough for
+    // kRankedHits hits, so that a query's few need no check of it.
+    std::vector<std::uint32_t> order = std::vector<std::uint32_t>(2 * kRankedHits);
     std::vector<std::uint32_t> counts;      // per bucket, for many hits
     std::vector<std::uint32_t> ids;         // hits by bucket
     std::vector<std::uint64_t> keys;        // serial << 32 | index, for a crowded bucket

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -19,6 +20,14 @@ namespace {
 
 const OrientedBox* BoxOf(const WorldShape& shape) {
     return shape.kind == WorldShape::Kind::Box ? &shape.box : nullptr;
+}
+
+// Finite, and the radius not negative: what the grid takes. One branch, not five (every
+// comparison with NaN is false).
+bool SphereIsValid(Vec3 centre, float radius) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    return (std::fabs(centre.x) <= kLargest) & (std::fabs(centre.y) <= kLargest) & (std::fabs(centre.z) <= kLargest) &
+           (radius >= 0) & (radius <= kLargest);
 }
 
 }  // namespace
@@ -123,8 +132,7 @@ size_t PhysicsWorld::SettleHits(const Sphere& sphere, const std::uint32_t* refs,
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results) {
-    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
-        !std::isfinite(centre.z)) {
+    if (!SphereIsValid(centre, radius)) {
         results.clear();
         Log::Error("OverlapSphere: centre ({}, {}, {}) and radius {} must be finite, radius >= 0", centre.x, centre.y,
                    centre.z, radius);
