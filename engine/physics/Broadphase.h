@@ -354,12 +354,14 @@ private:
     template <bool Wide>
     WHIRLWIND_TWIN_INLINE SphereHits QuerySphereWith(Vec3 centre, float radius) const;
     // The plain path on its own, so that QuerySphere itself stays a test and a jump (no frame).
-    [[gnu::noinline]] SphereHits QuerySpherePlain(Vec3 centre, float radius) const {
-        return QuerySphereWith<false>(centre, radius);
+    // The centre comes as three floats, each in a register of its own: as a Vec3 it came as two
+    // registers, put in memory and read back one float at a time at the start of every query.
+    [[gnu::noinline]] SphereHits QuerySpherePlain(float x, float y, float z, float radius) const {
+        return QuerySphereWith<false>({x, y, z}, radius);
     }
 #if WHIRLWIND_AVX2_TWIN
-    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(Vec3 centre, float radius) const {
-        return QuerySphereWith<true>(centre, radius);
+    WHIRLWIND_AVX2_TARGET SphereHits QuerySphereAvx2(float x, float y, float z, float radius) const {
+        return QuerySphereWith<true>({x, y, z}, radius);
     }
 #endif
 
@@ -585,9 +587,9 @@ typename Broadphase<Payload>::SphereHits Broadphase<Payload>::QuerySphere(Vec3 c
            radius >= 0 && "the caller checks the sphere");
 #if WHIRLWIND_AVX2_TWIN
     if (broadphase_detail::WideAvailable())
-        return QuerySphereAvx2(centre, radius);
+        return QuerySphereAvx2(centre.x, centre.y, centre.z, radius);
 #endif
-    return QuerySpherePlain(centre, radius);
+    return QuerySpherePlain(centre.x, centre.y, centre.z, radius);
 }
 
 template <typename Payload>
