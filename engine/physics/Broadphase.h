@@ -522,10 +522,12 @@ template <typename Payload>
 template <typename Lanes, bool CountOpen, bool MayTilt>
 void Broadphase<Payload>::TestRows(const Level& level, const Span& span, Probe<Lanes>& probe) const {
     GroupList list;
+    // Locals: the list's stores would otherwise make the rows' start and the span reloaded per row.
+    const Row* rows = level.rows.data();
+    const std::uint32_t from = span.from, to = span.to;
     for (std::int32_t z = span.z0; z <= span.z1; ++z) {
-        const Row& row = level.rows[SlotOf(z)];
-        ListOrTest<Lanes, CountOpen, MayTilt>(list, row.base + row.start[span.from], row.base + row.start[span.to],
-                                              probe);
+        const Row& row = rows[SlotOf(z)];
+        ListOrTest<Lanes, CountOpen, MayTilt>(list, row.base + row.start[from], row.base + row.start[to], probe);
     }
     // The slots the span wraps round to, in every row (seldom: a span across the grid's seam).
     if (span.wrapTo != 0) {
