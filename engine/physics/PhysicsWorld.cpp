@@ -163,17 +163,16 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std:
         // hit spent a third of its instructions on its own count and branch. The last four are
         // copied in one piece that may cover some already copied, so that no branch picks up
         // the one to three hits left over (an unrolled loop's remainder mispredicts often).
-        const auto copyFour = [&](size_t first) {
-            for (size_t i = first; i < first + 4; ++i)
+        const auto copy = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
                 sorted[i] = payloads[refs[order[i]]];
         };
         if (count >= 4) {
             for (size_t first = 0; first + 4 < count; first += 4)
-                copyFour(first);
-            copyFour(count - 4);
+                copy(first, first + 4);
+            copy(count - 4, count);
         } else {
-            for (size_t i = 0; i < count; ++i)
-                sorted[i] = payloads[refs[order[i]]];
+            copy(0, count);
         }
     } else {
         count = SettleHits(sphere, refs, order, grid.count, sorted);
