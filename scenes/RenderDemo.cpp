@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/TornadoEffect.h"
+#include "scenes/TornadoLook.h"
 
 namespace scenes {
 namespace {
@@ -107,7 +107,7 @@ void Tornado() {
     GameObject& tornado = GameObject::Create("Tornado");
     tornado.transform().position({0, 0, 8});
     tornado.transform().localScale(Vec3(1.5f));
-    engine::TornadoEffect::Build(tornado);
+    scenes::TornadoLook::Build(tornado, scenes::TornadoStripes::Dark);
 
     GameObject& label = GameObject::Create("Name");
     label.transform().position({0, 11.5f, 8});

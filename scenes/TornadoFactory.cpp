@@ -10,8 +10,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/TornadoEffect.h"
 #include "match/ArenaLayers.h"
+#include "scenes/TornadoLook.h"
+
+#include <string_view>
 
 namespace scenes {
 namespace {
@@ -34,7 +36,7 @@ engine::GameObject& CreateTornadoObject(const std::string& name, const char* tag
     tornado.tag = tag;
     tornado.layer = arena::kTornadoLayer;
     tornado.transform().position(position);
-    engine::TornadoEffect::Build(tornado);
+    TornadoLook::Build(tornado, std::string_view(tag) == "Player" ? TornadoStripes::White : TornadoStripes::Dark);
     engine::GameObject::Create("ChildProps", &tornado.transform());
     return tornado;
 }

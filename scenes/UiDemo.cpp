@@ -12,10 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/TornadoEffect.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "scenes/UiBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
@@ -24,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/TornadoLook.h"
+#include "scenes/UiBuilder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -256,7 +256,7 @@ void World() {
     GameObject& tornado = GameObject::Create("Tornado");
     tornado.transform().position({0, 0, 24});
     tornado.transform().localScale(engine::Vec3(1.5f));
-    engine::TornadoEffect::Build(tornado);
+    scenes::TornadoLook::Build(tornado, scenes::TornadoStripes::Dark);
     GameObject& label = GameObject::Create("Name");
     label.transform().position({0, 10, 24});
     label.AddComponent<engine::TextMesh>("Вихрь · Whirlwind", kWhite, 1.0f);

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TornadoEffect.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -169,59 +168,6 @@ TEST_F(ParticleSystemTest, LocalSpaceFollowsTheObjectWorldSpaceStaysBehind) {
     particles->transform().localScale(Vec3(2));
     EXPECT_NEAR(particles->WorldSize(particles->Particles()[0]), 2 * size, 1e-4f);
 }
-
-TEST(TornadoEffect, BuildsThreeSystemsInTheLayoutTheGameLooksUp) {
-    EngineFixture engine;
-    engine::TornadoParticles built;
-    GameObject* tornado = nullptr;
-    engine.Load("Arena", [&](engine::Scene&) {
-        tornado = &GameObject::Create("Tornado");
-        built = engine::TornadoEffect::Build(*tornado);
-    });
-    ASSERT_TRUE(built.body && built.borders && built.ground);
-    EXPECT_EQ(tornado->GetComponent<ParticleSystem>(), built.body);
-    EXPECT_EQ(tornado->transform().Find("TornadoBorders 1")->gameObject().GetComponent<ParticleSystem>(),
-              built.borders);
-    EXPECT_EQ(tornado->transform().Find("Ground")->gameObject().GetComponent<ParticleSystem>(), built.ground);
-    // Prewarmed: full before the first frame; the funnel is wider at the top than at the base.
-    EXPECT_GT(built.body->particleCount(), 100);
-    float lowRadius = 0, highRadius = 0;
-    int low = 0, high = 0;
-    for (const auto& p : built.body->Particles()) {
-        const Vec3 world = built.body->WorldPosition(p);
-        const float r = glm::length(glm::vec2(world.x, world.z));
-        if (world.y < 1.5f)
-            lowRadius += r, ++low;
-        else if (world.y > 5)
-            highRadius += r, ++high;
-    }
-    ASSERT_GT(low, 0);
-    ASSERT_GT(high, 0);
-    EXPECT_GT(highRadius / high, 2.5f * lowRadius / low);
-    for (const auto& p : built.ground->Particles())
-        EXPECT_LT(built.ground->WorldPosition(p).y, 1.f) << "dust stays at the base";
-}
-
-}  // namespace
-
-// The match recolours the player's tornado through startColor with a full alpha; the effect's
-// faintness lives in its opacity, so the funnel stays see-through and the props inside show.
-TEST(TornadoEffect, RecolouringWithAnOpaqueColourKeepsTheEffectsFaint) {
-    EngineFixture engine;
-    engine::TornadoParticles built;
-    engine.Load("Arena", [&](engine::Scene&) { built = engine::TornadoEffect::Build(GameObject::Create("Tornado")); });
-    for (ParticleSystem* effect : {built.body, built.borders, built.ground}) {
-        effect->startColor = {1, 0.5568f, 0, 1};
-        effect->Clear();
-        EXPECT_GT(effect->opacity, 0.f);
-        EXPECT_LE(effect->opacity, 0.6f);
-    }
-    engine.Step(10);
-    for (const auto& p : built.body->Particles())
-        EXPECT_EQ(p.color, engine::Vec4(1, 0.5568f, 0, 1)) << "new particles take the colour as it is";
-}
-
-namespace {
 
 // Setting the playback position works the particles' motion out from their ages instead of
 // stepping them, so it must land where playing frame by frame from the start lands: the same
