@@ -74,9 +74,12 @@ void EnemyTornadoController::Update() {
         TickResurrect();
         return;
     }
-    // After the match the agent keeps its last destination and finishes its way there.
-    if (Singleton<GameManager>::Instance().levelComplite)
+    // After the match the bot stays where it is: nothing moves behind the results.
+    if (Singleton<GameManager>::Instance().levelComplite) {
+        if (agent && agent->hasPath())
+            agent->ResetPath();
         return;
+    }
     ChooseDestination();
 }
 

@@ -63,6 +63,7 @@ void UIManager::Start() {
     OnClick(glLeaderBoardButtonClose, *this, &UIManager::CloseGlobalLeaderBoard);
     timerPanel = ParentObject(timerText);
     dieCountPanel = ParentObject(dieCountText);
+    UpdateTimerText();  // the match length from the first frame, not an empty box
     UpdateScore();
     UpdateLvlPlusButton();
 }
@@ -100,6 +101,8 @@ void UIManager::HidePanelDeath() {
 }
 
 void UIManager::ComplitePanelShow() {
+    // A player swallowed in the last seconds would otherwise see the death banner over the results.
+    SetActive(deathPanel.Get(), false);
     SetActive(timerPanel.Get(), false);
     SetActive(dieCountPanel.Get(), false);
     SetActive(ParentObject(scoreText), false);

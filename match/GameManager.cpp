@@ -152,7 +152,9 @@ void GameManager::TickTimer() {
     if (timerSeconds <= 0 && timerMinuts <= 0 && dl) {
         dl->AddScore(playerController->playerName, PlayerLvl());
         levelComplite = true;
-        GameCount(GameCount() + 1);
+        // Counted in the store itself: another game on the same data folder may have ended a
+        // match since this one started, and the count stops at its largest value.
+        gameCount = progress::Add("GameCount", 1, 0);
         SetTableLeader();
     }
     if (timerSeconds > 0) {

@@ -138,6 +138,9 @@ engine::Routine Stats::ScanLoop() {
 }
 
 void Stats::ScanAround() {
+    // Once the match is over nothing is captured or swallowed: the ranking already made stands.
+    if (Singleton<GameManager>::Instance().levelComplite)
+        return;
     const engine::Profiler::Scope profile("scan");
     const float s = transform().localScale().y;
     const engine::Vec3 p = transform().position();

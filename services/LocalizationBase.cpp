@@ -14,11 +14,8 @@ std::string LocalizationBase::GetTranslate(std::string_view key) {
     for (const LocElement& element : instance->elements) {
         if (element.key != key)
             continue;
-        // Another language skips every entry, so it ends with no text.
-        if (language == engine::SystemLanguage::Russian)
-            return element.rusText;
-        if (language == engine::SystemLanguage::English)
-            return element.engText;
+        // Every language but Russian reads English, as the texts on the screen's elements do.
+        return language == engine::SystemLanguage::Russian ? element.rusText : element.engText;
     }
     return {};
 }

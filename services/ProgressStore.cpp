@@ -18,4 +18,9 @@ void Write(std::string_view name, const std::string& value) {
     engine::SettingsStore::Shared().SetString(SaveManager::GetKeyProject() + std::string(name), value);
 }
 
+int Add(std::string_view name, int delta, int defaultValue) {
+    return engine::SettingsStore::Shared().AddInt(SaveManager::GetKeyProject() + std::string(name), delta,
+                                                  defaultValue);
+}
+
 }  // namespace progress

@@ -11,5 +11,9 @@ namespace progress {
 void Write(std::string_view name, int value);
 void Write(std::string_view name, float value);
 void Write(std::string_view name, const std::string& value);
+// Adds `delta` to a stored count in one step that another game sharing the data folder cannot
+// split, kept within the 32-bit range; a missing count starts from `defaultValue`. Returns the
+// count now stored.
+int Add(std::string_view name, int delta, int defaultValue);
 
 }  // namespace progress

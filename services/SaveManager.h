@@ -64,20 +64,32 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Every form of text is text: std::string, a literal, a const char*, a std::string_view.
+    template <typename T>
+    static constexpr bool IsText() {
+        return std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::nullptr_t>;
+    }
     template <typename T>
     static constexpr bool IsStoreType() {
-        return std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string>;
+        return std::is_same_v<T, int> || std::is_same_v<T, float> || IsText<T>();
     }
 
     // Stores by type; any other type stores nothing. Returns whether something was stored.
     template <typename T>
     static bool StoreTyped(const std::string& fullKey, const T& storedValue) {
-        if constexpr (std::is_same_v<T, int>)
+        if constexpr (std::is_same_v<T, int>) {
             WriteInt(fullKey, storedValue);
-        else if constexpr (std::is_same_v<T, float>)
+        } else if constexpr (std::is_same_v<T, float>) {
             WriteFloat(fullKey, storedValue);
-        else if constexpr (std::is_same_v<T, std::string>)
-            WriteString(fullKey, storedValue);
+        } else if constexpr (IsText<T>()) {
+            if constexpr (std::is_pointer_v<T>) {
+                if (storedValue == nullptr) {
+                    WriteString(fullKey, std::string());  // no text is empty text
+                    return true;
+                }
+            }
+            WriteString(fullKey, std::string(std::string_view(storedValue)));
+        }
         return IsStoreType<T>();
     }
 

@@ -3,6 +3,7 @@
 
 #include "control/Autopilot.h"
 #include "control/PlayerController.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +45,8 @@ void ArenaSession::FindNewArena() {
 
 void ArenaSession::Update() {
     FindNewArena();
+    if (flags.quitAtMatchEnd && arena && arena->levelComplite)
+        engine::Application::Get().Quit(0);
     if (!flags.uiTrace.empty())
         TraceUi();
 }

@@ -13,7 +13,8 @@ class GameManager;
 struct SessionFlags {
     float matchSeconds = 0;  // above 0: every match lasts this long instead of the arena's time
     bool autoplay = false;
-    std::string uiTrace;  // a file to append a JSON line to whenever the screen's panels change
+    std::string uiTrace;          // a file to append a JSON line to whenever the screen's panels change
+    bool quitAtMatchEnd = false;  // a headless run of one match ends with it
 };
 
 class ArenaSession : public engine::Component {

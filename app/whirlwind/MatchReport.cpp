@@ -10,6 +10,8 @@
 #include "match/Stats.h"
 #include "services/SaveManager.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,8 +21,7 @@ void MatchReport::Update() {
     WatchPlayer();
     if (!Singleton<GameManager>::Instance().levelComplite)
         return;
-    Write(true);
-    engine::Application::Get().Quit(0);
+    engine::Application::Get().Quit(Write(true) ? 0 : 1);
 }
 
 void MatchReport::WatchPlayer() {
@@ -37,12 +38,11 @@ void MatchReport::WatchPlayer() {
     playerWasDead = player->isDead;
 }
 
-void MatchReport::WriteIfPending() {
-    if (!written)
-        Write(false);
+bool MatchReport::WriteIfPending() {
+    return written ? !failed : Write(false);
 }
 
-void MatchReport::Write(bool completed) {
+bool MatchReport::Write(bool completed) {
     written = true;
     nlohmann::json tornadoes = nlohmann::json::array();
     for (const auto& tornado : Singleton<GameManager>::Instance().playersOnScene) {
@@ -79,6 +79,10 @@ void MatchReport::Write(bool completed) {
                                 {"seconds", engine::Time::time()}};
     std::ofstream out(file);
     out << report.dump(2) << '\n';
-    if (!out)
-        engine::Log::Error("cannot write the match report to {}", file);
+    // A full disk shows only when the buffered text goes out, at the close.
+    out.close();
+    failed = !out;
+    if (failed)
+        engine::Log::Error("cannot write the match report to {}: {}", file, std::strerror(errno));
+    return !failed;
 }

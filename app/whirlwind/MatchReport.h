@@ -11,18 +11,21 @@ class MatchReport : public engine::Component {
 public:
     explicit MatchReport(std::string file) : file(std::move(file)) {}
 
-    // For a run that ends before the match does.
-    void WriteIfPending();
+    // For a run that ends before the match does. False when the report could not be written.
+    bool WriteIfPending();
+    // False once writing the report has failed (said in one error line).
+    bool Succeeded() const { return !failed; }
 
 protected:
     void Update() override;
 
 private:
     void WatchPlayer();
-    void Write(bool completed);
+    bool Write(bool completed);
 
     std::string file;
     bool written = false;
+    bool failed = false;
     bool playerWasDead = false;
     int playerDeaths = 0;
     int playerReturns = 0;

@@ -13,8 +13,11 @@
 #include "engine/ui/UiServices.h"
 #include "scenes/Scenes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -126,15 +129,27 @@ bool InstallGameFlags(const GameFlags& flags) {
         std::fprintf(stderr, "whirlwind: --autoplay needs an arena with a player's tornado\n");
         return false;
     }
+    if (!flags.report.empty() && !engine::FindObjectOfType<PlayerController>()) {
+        std::fprintf(stderr, "whirlwind: --report needs an arena with a match\n");
+        return false;
+    }
     if (!flags.report.empty())
         engine::GameObject::Create("MatchReport").AddComponent<MatchReport>(flags.report);
     const SessionFlags& session = flags.session;
-    if (session.matchSeconds <= 0 && !session.autoplay && session.uiTrace.empty())
+    if (session.matchSeconds <= 0 && !session.autoplay && session.uiTrace.empty() && !session.quitAtMatchEnd)
         return true;
     auto& sessionObject = engine::GameObject::Create("ArenaSession");
     engine::SceneManager::Get().DontDestroyOnLoad(sessionObject);
     sessionObject.AddComponent<ArenaSession>(flags.session);
     return true;
+}
+
+// The scenes the game registers, by name, for the help and for an unknown name.
+std::string SceneList(const engine::SceneManager& scenes) {
+    std::string known;
+    for (const std::string& name : scenes.SceneNames())
+        known += (known.empty() ? "" : ", ") + name;
+    return known;
 }
 
 }  // namespace
@@ -154,10 +169,19 @@ int main(int argc, char** argv) {
     }
     if (showHelp) {
         std::fputs(commandLine.Help("whirlwind").c_str(), stdout);
+        engine::SceneManager scenes;
+        scenes::RegisterAll(scenes);
+        std::printf("\nScenes for --scene: %s (the default is City)\n", SceneList(scenes).c_str());
         return 0;
     }
     if (options.scene.empty())
         options.scene = "City";
+    // A report that cannot be written is said now, not after a whole match.
+    if (!game.report.empty() && !std::ofstream(game.report, std::ios::app)) {
+        std::fprintf(stderr, "whirlwind: cannot write the report to %s (%s)\n", game.report.c_str(),
+                     std::strerror(errno));
+        return kUsageError;
+    }
     if (!options.screenshot.empty()) {
         if (options.headless) {
             std::fprintf(stderr, "whirlwind: --screenshot draws frames and cannot be combined with --headless\n");
@@ -170,12 +194,15 @@ int main(int argc, char** argv) {
     }
     bool playUntilMatchEnds = false;
     if (options.headless && options.frames == 0) {
-        if (game.report.empty()) {
-            std::fprintf(stderr, "whirlwind: --headless needs --frames N (or --report FILE to play one match)\n");
+        if (game.report.empty() && !game.session.autoplay) {
+            std::fprintf(stderr,
+                         "whirlwind: --headless needs --frames N (or --autoplay or --report FILE to play one "
+                         "match)\n");
             return kUsageError;
         }
         options.frames = kReportFrameLimit;
         playUntilMatchEnds = true;
+        game.session.quitAtMatchEnd = game.report.empty();  // a report ends the run itself
     }
     engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
@@ -184,10 +211,8 @@ int main(int argc, char** argv) {
     engine::Application application(options);
     scenes::RegisterAll(application.Scenes());
     if (!application.Scenes().HasScene(options.scene)) {
-        std::string known;
-        for (const std::string& name : application.Scenes().SceneNames())
-            known += (known.empty() ? "" : ", ") + name;
-        std::fprintf(stderr, "whirlwind: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(), known.c_str());
+        std::fprintf(stderr, "whirlwind: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(),
+                     SceneList(application.Scenes()).c_str());
         return kUsageError;
     }
     if (!options.headless && !StartRendering(application))
@@ -197,9 +222,9 @@ int main(int argc, char** argv) {
     application.Scenes().LoadSceneNow(options.scene);
     if (!InstallGameFlags(game))
         return kUsageError;
-    const int exitCode = application.Run();
-    if (auto* report = engine::FindObjectOfType<MatchReport>())
-        report->WriteIfPending();
+    int exitCode = application.Run();
+    if (auto* report = engine::FindObjectOfType<MatchReport>(); report && !report->WriteIfPending())
+        exitCode = 1;
     if (playUntilMatchEnds && !application.QuitRequested()) {
         std::fprintf(stderr, "whirlwind: the match did not end within %ld frames\n", options.frames);
         return 1;

@@ -21,6 +21,8 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
     commandLine.AddFlag("--headless", "run without a window (needs --frames or a game flag that ends the run)",
                         [this] { headless = true; });
     commandLine.AddOption("--scene", "NAME", "the scene to start in", [this](std::string_view value) {
+        if (value.empty())
+            return std::string("expected a scene name");
         scene = std::string(value);
         return std::string();
     });
@@ -31,14 +33,15 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
         frames = static_cast<long>(parsed);
         return std::string();
     });
-    commandLine.AddOption("--fixed-dt", "S", "advance every frame by S seconds (0 < S <= 0.25)",
-                          [this](std::string_view value) {
-                              double parsed = 0;
-                              if (!CommandLine::ParseFloat(value, parsed) || parsed <= 0 || parsed > kMaxFrameTime)
-                                  return std::string("expected seconds in (0, 0.25]");
-                              fixedDeltaTime = static_cast<float>(parsed);
-                              return std::string();
-                          });
+    commandLine.AddOption(
+        "--fixed-dt", "S", "advance every frame by S seconds (0 < S <= 0.25)", [this](std::string_view value) {
+            double parsed = 0;
+            // A step too small for a float would be 0: no time would pass.
+            if (!CommandLine::ParseFloat(value, parsed) || !(static_cast<float>(parsed) > 0) || parsed > kMaxFrameTime)
+                return std::string("expected seconds in (0, 0.25]");
+            fixedDeltaTime = static_cast<float>(parsed);
+            return std::string();
+        });
     commandLine.AddOption("--seed", "N", "seed of the random numbers, for a replayable run",
                           [this](std::string_view value) {
                               long long parsed = 0;

@@ -75,21 +75,30 @@ fs::path DataDirectory::Resolve() {
 }
 
 fs::path DataDirectory::Get() {
+    // The settings, the leaderboard and the screenshots each ask; one trouble is said once.
+    static std::string lastReported;
+    const auto report = [](const std::string& text) {
+        if (text != lastReported)
+            Log::Error("{}", text);
+        lastReported = text;
+    };
     const fs::path directory = Resolve();
     if (directory.empty()) {
-        Log::Error("Data directory: no home directory is known and no --data-dir was given; nothing will be saved");
+        report("Data directory: no home directory is known and no --data-dir was given; nothing will be saved");
         return {};
     }
     std::error_code error;
     const bool created = fs::create_directories(directory, error);
     if (error) {
-        Log::Error("Data directory: cannot create {} ({}); nothing will be saved", directory.string(), error.message());
+        report(fmt::format("Data directory: cannot create {} ({}); nothing will be saved", directory.string(),
+                           error.message()));
         return {};
     }
     if (!fs::is_directory(directory, error)) {
-        Log::Error("Data directory: {} is not a directory; nothing will be saved", directory.string());
+        report(fmt::format("Data directory: {} is not a directory; nothing will be saved", directory.string()));
         return {};
     }
+    lastReported.clear();
     // The XDG rules ask for owner-only access on a folder we create; an existing one keeps its mode.
     if (created)
         fs::permissions(directory, fs::perms::owner_all, fs::perm_options::replace, error);

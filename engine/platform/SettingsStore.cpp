@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -131,13 +132,14 @@ struct SettingsStore::Connection {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* add = nullptr;
     bool persistent = false;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        for (sqlite3_stmt* statement : {select, upsert, remove, removeAll})
+        for (sqlite3_stmt* statement : {select, upsert, remove, removeAll, add})
             sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
@@ -180,7 +182,7 @@ struct SettingsStore::Connection {
             failure = {"no permission to write it", true};
             return false;
         }
-        if (!CheckIntact(file, failure) || !PrepareSchema(file, failure))
+        if (!CheckIntact(file, failure) || !PrepareSchema(file, failure) || !CheckValueColumn(file, failure))
             return false;
         // WAL: a commit appends to the log, so a kill mid-write leaves the database readable and a
         // second instance can read while one writes. synchronous=FULL syncs the log at every commit:
@@ -233,6 +235,41 @@ struct SettingsStore::Connection {
         return true;
     }
 
+    // A value column declared with a type converts what is written to it (an INTEGER column turns
+    // text digits into numbers, a TEXT column numbers into text), so reads would see another type
+    // and give defaults. Only a column without a declared type, or a BLOB one, keeps each value's
+    // own type; any other is someone else's table.
+    bool CheckValueColumn(const fs::path& file, OpenFailure& failure) {
+        sqlite3_stmt* columns = nullptr;
+        int code = sqlite3_prepare_v2(db, "SELECT type FROM pragma_table_info('settings') WHERE name = 'value'", -1,
+                                      &columns, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(failure, code, file);
+        code = sqlite3_step(columns);
+        std::string declared;
+        if (code == SQLITE_ROW)
+            if (const unsigned char* text = sqlite3_column_text(columns, 0))
+                declared = reinterpret_cast<const char*>(text);
+        sqlite3_finalize(columns);
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            return Fail(failure, code, file);
+        if (KeepsTypes(declared))
+            return true;
+        failure = {fmt::format("not a settings database: its value column is declared {}", declared), true};
+        return false;
+    }
+
+    // SQLite's rule for a column's affinity, reduced to "none" (BLOB): no INT, CHAR, CLOB, TEXT,
+    // REAL, FLOA or DOUB in the declared type, which is empty or names BLOB.
+    static bool KeepsTypes(std::string declared) {
+        std::transform(declared.begin(), declared.end(), declared.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        for (const char* converting : {"INT", "CHAR", "CLOB", "TEXT", "REAL", "FLOA", "DOUB"})
+            if (declared.find(converting) != std::string::npos)
+                return false;
+        return declared.empty() || declared.find("BLOB") != std::string::npos;
+    }
+
     // quick_check reads every page, so truncation and torn pages show now rather than mid-game.
     bool CheckIntact(const fs::path& file, OpenFailure& failure) {
         sqlite3_stmt* check = nullptr;
@@ -263,6 +300,13 @@ struct SettingsStore::Connection {
              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
             {&remove, "DELETE FROM settings WHERE key = ?1"},
             {&removeAll, "DELETE FROM settings"},
+            // One statement reads, adds and writes, so two instances counting at once both count.
+            {&add,
+             "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+             "ON CONFLICT (key) DO UPDATE SET value = CASE "
+             "WHEN typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
+             "THEN max(-2147483648, min(2147483647, value + ?3)) ELSE excluded.value END "
+             "RETURNING value"},
         };
         for (const auto& [statement, sql] : statements) {
             sqlite3_finalize(*statement);
@@ -284,14 +328,15 @@ struct SettingsStore::Connection {
         return sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
     }
 
-    // Runs `statement` for `key`; `readRow` sees the row when there is one. The statement is
+    // Runs `statement` for `key`; `readRow` sees the row when there is one. The statement runs to
+    // its end, so that a write that returns its row is committed (or reports why not), and is
     // always reset so that no read transaction stays open and blocks other instances' checkpoints.
     template <typename ReadRow>
     int Run(sqlite3_stmt* statement, std::string_view key, ReadRow&& readRow) {
         int code = BindKey(statement, key) ? sqlite3_step(statement) : sqlite3_errcode(db);
         if (code == SQLITE_ROW) {
             readRow(statement);
-            code = SQLITE_DONE;
+            code = sqlite3_step(statement);
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -447,6 +492,29 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     connection->Write(key, [value](sqlite3_stmt* upsert) {
         return sqlite3_bind_text64(upsert, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });
+}
+
+int SettingsStore::AddInt(std::string_view key, int delta, int defaultValue) {
+    if (!connection)
+        return defaultValue;
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    sqlite3_stmt* add = connection->add;
+    int code = sqlite3_bind_int64(add, 2, clamped(std::int64_t{defaultValue} + delta));
+    if (code == SQLITE_OK)
+        code = sqlite3_bind_int64(add, 3, delta);
+    std::optional<int> stored;
+    if (code == SQLITE_OK)
+        code = connection->Run(add, key, [&](sqlite3_stmt* row) { stored = sqlite3_column_int(row, 0); });
+    else
+        sqlite3_clear_bindings(add);
+    if (code != SQLITE_OK || !stored) {
+        Log::Error("Settings store: cannot save \"{}\": {}", key, Describe(connection->db, code));
+        return GetInt(key, defaultValue);
+    }
+    return *stored;
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

@@ -37,6 +37,11 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);  // UTF-8
+    // Adds `delta` to the integer under `key` (`defaultValue` when it is missing or of another
+    // type) in one step that no other instance sharing the file can split, and keeps the sum
+    // within the 32-bit range. Returns the value now stored; a failed write logs one error,
+    // leaves the previous value and returns it.
+    int AddInt(std::string_view key, int delta, int defaultValue);
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);

@@ -22,6 +22,9 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -268,8 +271,27 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
         Log::Error("screenshot: cannot read the frame back; {} not written", path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::Error("screenshot: cannot write {}", path);
+    // Encoded in memory and written with every step checked: a full disk shows only when the
+    // file is flushed and closed, which the encoder's own file writing does not look at.
+    std::vector<char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<const char*>(data);
+        static_cast<std::vector<char>*>(context)->insert(static_cast<std::vector<char>*>(context)->end(), bytes,
+                                                         bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("screenshot: cannot encode the frame; {} not written", path);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("screenshot: cannot write {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool complete = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !complete) {
+        Log::Error("screenshot: cannot write {}: {}", path, std::strerror(complete ? errno : writeError));
         return false;
     }
     Log::Info("screenshot: {} ({}×{})", path, width, height);

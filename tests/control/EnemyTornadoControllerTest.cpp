@@ -360,14 +360,14 @@ TEST(BotResurrect, ASwallowedBotHidesItsLabelAndEffectsAndShowsThemWhenBack) {
 
 // --- After the match ------------------------------------------------------------------------
 
-TEST(BotAfterMatch, ABotOnItsWayArrivesAndASwallowedOneStillComesBack) {
+TEST(BotAfterMatch, ABotOnItsWayStopsAndTakesNothingAndASwallowedOneStillComesBack) {
     ArenaOptions options = PlayerAt(kFarAway);
     options.timerMinuts = 0;
     options.timerSeconds = 0.3f;
     ArenaFixture arena(options);
     EnemyTornadoController* bot = nullptr;
     EnemyTornadoController* ghost = nullptr;
-    engine::Ref<EnemyDestroyer> prop;  // a bot that went on deciding would absorb it
+    engine::Ref<EnemyDestroyer> prop;  // a bot that went on would absorb it
     arena.Load([&](ArenaFixture& a) {
         bot = &a.AddBot("Bot", {0, 0, 0});
         ghost = &a.AddBot("Ghost", {-40, 0, 0});
@@ -377,14 +377,20 @@ TEST(BotAfterMatch, ABotOnItsWayArrivesAndASwallowedOneStillComesBack) {
     SetPropList(arena, {});
     bot->SetTarget(&prop->gameObject());
     ASSERT_LT(arena.StepUntil([&] { return arena.manager().levelComplite; }, 100), 100);
-    ASSERT_LT(bot->transform().position().z, 5) << "still on its way when the match ends";
+    const engine::Vec3 atTheEnd = bot->transform().position();
+    ASSERT_LT(atTheEnd.z, 5) << "still on its way when the match ends";
 
-    // Moved now, the prop no longer leads the bot: it finishes the way it had.
-    prop->transform().position({25, 0, 30});
+    // Nothing moves behind the results: the bot stops where it was (after slowing down) and the
+    // prop stays free even when it comes within reach.
     ghost->timeToRessurect = 0.1f;
     ghost->StopTornado();
-    arena.StepUntil([&] { return !bot->agent->hasPath(); }, 1000);
-    EXPECT_LT(FlatDistance(bot->transform().position(), {0, 0, 30}), 1.f);
+    arena.Step(200);
+    EXPECT_FALSE(bot->agent->hasPath());
+    EXPECT_LT(FlatDistance(bot->transform().position(), atTheEnd), 3.f);
+    const engine::Vec3 stopped = bot->transform().position();
+    prop->transform().position(stopped);
+    arena.Step(20);
+    EXPECT_LT(FlatDistance(bot->transform().position(), stopped), 0.01f);
     ASSERT_TRUE(prop);
     EXPECT_FALSE(prop->isAround);
     EXPECT_FALSE(ghost->isDead);

@@ -61,6 +61,21 @@ TEST(RenderScreenshot, XvfbWindowRendersTheDemo) {
     ExpectRenderedDemo(png, run);
 }
 
+TEST(RenderScreenshot, AScreenshotToAFullDiskFailsInOneLine) {
+    const auto run = RunProcess(
+        {WHIRLWIND_BINARY, "--scene", "Empty", "--window", "90x160", "--screenshot", "/dev/full", "--frames", "2"},
+        GlEnvironment({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}), 120);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::istringstream lines(run.output);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << run.output;
+    EXPECT_NE(said[0].find("cannot write /dev/full"), std::string::npos) << said[0];
+}
+
 TEST(RenderScreenshot, WithoutADisplayTheGameSaysHowToRunInOneLine) {
     const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "RenderDemo"},
                                 {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, 60);

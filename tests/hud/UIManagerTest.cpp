@@ -88,7 +88,7 @@ TEST(HudScore, AtTheMaximumLevelTheScoreIsNoLongerShown) {
 
 TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
     ArenaFixture arena;
-    arena.engine().App().Options().lang = "other";  // no translation: the number alone
+    arena.engine().App().Options().lang = "en";
     EnemyTornadoController* small = nullptr;
     EnemyTornadoController* big = nullptr;
     EnemyTornadoController* smaller = nullptr;
@@ -98,11 +98,11 @@ TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
         big = &a.AddBot("Big", {0, 0, 100}, 4);
         smaller = &a.AddBot("Smaller", {-100, 0, 0}, 3);
     });
-    EXPECT_EQ(arena.ui().dieCountText->text(), "0");
+    EXPECT_EQ(arena.ui().dieCountText->text(), "Swallowed: 0");
     small->transform().position({1, 0, 0});
     arena.Step();
     ASSERT_TRUE(small->isDead);
-    EXPECT_EQ(arena.ui().dieCountText->text(), "1");
+    EXPECT_EQ(arena.ui().dieCountText->text(), "Swallowed: 1");
 
     // A bot swallowing a bot rewrites the text, still with the player's count.
     arena.ui().dieCountText->text("stale");
@@ -110,7 +110,7 @@ TEST(HudSwallowCount, AlwaysShowsThePlayersOwnCount) {
     arena.Step();
     ASSERT_TRUE(smaller->isDead);
     EXPECT_EQ(big->GetDieCount(), 1);
-    EXPECT_EQ(arena.ui().dieCountText->text(), "1");
+    EXPECT_EQ(arena.ui().dieCountText->text(), "Swallowed: 1");
 }
 
 }  // namespace
@@ -121,8 +121,9 @@ TEST(HudTexts, TheSwallowCountFollowsItsLabelAndTheMaximumLevelReadsMax) {
         const char* swallowed;
         const char* atMax;
     };
-    const Case cases[] = {
-        {"en", "Swallowed: 0", "Max level"}, {"ru", "Поглощено: 0", "Макс. уровень"}, {"other", "0", ""}};
+    const Case cases[] = {{"en", "Swallowed: 0", "Max level"},
+                          {"ru", "Поглощено: 0", "Макс. уровень"},
+                          {"other", "Swallowed: 0", "Max level"}};  // every other language reads English
     for (const Case& c : cases) {
         ArenaOptions options;
         options.maxLvl = 2;

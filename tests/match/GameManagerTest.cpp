@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +334,66 @@ TEST(MatchEnd, StoresOneMoreMatchReportsTheProfileAndShowsTheResultsOnce) {
     backend->Flush();
     engine::LocalLeaderboardBackend reader(arena.LeaderboardFile());
     EXPECT_EQ(reader.LoadEntries(), (std::vector<engine::LeaderboardEntry>{{"Вихрь", 3}}));
+}
+
+TEST(MatchEnd, CountsOnTopOfMatchesAnotherGameEndedMeanwhileAndStopsAtTheLargestCount) {
+    struct Case {
+        int storedAtStart;
+        int storedByAnotherGame;  // < 0: no other game
+        int expected;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Case& c : {Case{4, 9, 10}, Case{kMax, -1, kMax}, Case{kMax - 1, -1, kMax}}) {
+        const std::string label = std::to_string(c.storedAtStart) + " " + std::to_string(c.storedByAnotherGame);
+        ArenaFixture arena(Timer(0, 0.2f));
+        arena.StoreInt("GameCount", c.storedAtStart);
+        arena.Load();
+        arena.Step();
+        if (c.storedByAnotherGame >= 0)
+            arena.StoreInt("GameCount", c.storedByAnotherGame);  // that game's match ended first
+        arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+        ASSERT_TRUE(arena.manager().levelComplite) << label;
+        EXPECT_EQ(arena.StoredInt("GameCount", 0), c.expected) << label;
+        EXPECT_EQ(arena.manager().GameCount(), c.expected) << label;
+    }
+}
+
+TEST(MatchEnd, NothingIsCapturedOrSwallowedBehindTheResultsAndTheDeathBannerGoes) {
+    ArenaFixture arena(Timer(0, 0.3f));
+    EnemyTornadoController* hunter = nullptr;
+    EnemyTornadoController* small = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        a.player().lvl = 3;
+        a.player().deathTimer = 0.5f;
+        hunter = &a.AddBot("Hunter", {40, 0, 0}, 5);
+        small = &a.AddBot("Small", {-40, 0, 0}, 1);
+    });
+    // Swallowed in the last moment: the banner shows until the results come.
+    hunter->transform().position({0.5f, 0, 0.5f});
+    arena.Step();
+    ASSERT_TRUE(arena.player().isDead);
+    ASSERT_TRUE(IsShown("DeathPanel"));
+    hunter->transform().position({40, 0, 0});
+    arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+    ASSERT_TRUE(arena.manager().levelComplite);
+    EXPECT_TRUE(IsShown("ComplitePanel"));
+    EXPECT_FALSE(IsShown("DeathPanel")) << "the death banner shows through the results";
+    arena.StepUntil([&] { return !arena.player().isDead; }, 100);
+    ASSERT_FALSE(arena.player().isDead);
+
+    // Now everything is in reach, and nothing happens.
+    EnemyDestroyer& prop = arena.AddProp(1, arena.player().transform().position());
+    small->transform().position(arena.player().transform().position() + Vec3{0.5f, 0, 0});
+    arena.Step(30);
+    EXPECT_FALSE(prop.isAround);
+    EXPECT_FALSE(small->isDead);
+    hunter->transform().position(arena.player().transform().position() + Vec3{-0.5f, 0, 0});
+    arena.Step(30);
+    EXPECT_FALSE(arena.player().isDead);
+    EXPECT_FALSE(IsShown("DeathPanel"));
+    EXPECT_EQ(arena.player().GetDieCount(), 0);
+    EXPECT_EQ(hunter->GetDieCount(), 1);
+    EXPECT_EQ(arena.player().countItems, 0);
 }
 
 TEST(MatchEnd, SteeringStopsWhileTheResultsShow) {

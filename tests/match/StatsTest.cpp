@@ -251,7 +251,7 @@ TEST(Swallowing, TheBiggerTornadoSwallowsAndTheSameLevelNeverDoes) {
 
 TEST(Swallowing, ABotSwallowsASmallerBotAndTheHudShowsThePlayersOwnCount) {
     ArenaFixture arena(PlayerFarAway());
-    arena.engine().App().Options().lang = "other";  // no label: the count alone
+    arena.engine().App().Options().lang = "en";
     EnemyTornadoController* big = nullptr;
     EnemyTornadoController* small = nullptr;
     arena.Load([&](ArenaFixture& a) {
@@ -263,7 +263,7 @@ TEST(Swallowing, ABotSwallowsASmallerBotAndTheHudShowsThePlayersOwnCount) {
     arena.Step();
     EXPECT_TRUE(small->isDead);
     EXPECT_EQ(big->GetDieCount(), 1);
-    EXPECT_EQ(arena.ui().dieCountText->text(), "0") << "rewritten, with the player's count";
+    EXPECT_EQ(arena.ui().dieCountText->text(), "Swallowed: 0") << "rewritten, with the player's count";
     // The swallowed bot is hidden: effects stopped and emptied, name label off.
     for (engine::ParticleSystem* effect :
          {small->bodyEffect.Get(), small->borderEffect.Get(), small->groundEffect.Get()}) {

@@ -27,7 +27,7 @@ protected:
     testing_support::EngineFixture engine;
 };
 
-TEST_F(LocalizationTest, GivesTheFirstMatchingEntryInRussianOrEnglishAndNothingOtherwise) {
+TEST_F(LocalizationTest, GivesTheFirstMatchingEntryInRussianAndEnglishForEveryOtherLanguage) {
     engine.Load("Loc", [&](engine::Scene&) {
         Table({{"DieCount", "Поглощено: ", "Swallowed: "}, {"max", "Макс.", "Max"}, {"max", "второй", "second"}});
     });
@@ -39,10 +39,10 @@ TEST_F(LocalizationTest, GivesTheFirstMatchingEntryInRussianOrEnglishAndNothingO
     const Case cases[] = {
         {"ru", "DieCount", "Поглощено: "},
         {"en", "DieCount", "Swallowed: "},
-        {"other", "DieCount", ""},
+        {"other", "DieCount", "Swallowed: "},  // as the screen's elements fall back
         {"ru", "max", "Макс."},
         {"en", "max", "Max"},
-        {"other", "max", ""},
+        {"other", "max", "Max"},
         {"en", "Max", ""},
         {"ru", "missing", ""},
         {"en", "", ""},

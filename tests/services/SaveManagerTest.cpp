@@ -87,6 +87,36 @@ TEST_F(SaveManagerTest, SetKeyStoresByTypeAndIgnoresOtherTypes) {
     EXPECT_FALSE(SaveManager::HasKey("i"));
 }
 
+TEST_F(SaveManagerTest, EveryFormOfTextIsStoredAsText) {
+    LoadWithPrefix("W");
+    const char* pointer = "из указателя";
+    const std::string owned = "из строки";
+    const char* none = nullptr;
+    SaveManager::SetKey("literal", "Вихрь");
+    SaveManager::SetKey("pointer", pointer);
+    SaveManager::SetKey("view", std::string_view("из вида, без хвоста").substr(0, 7));
+    SaveManager::SetKey("string", owned);
+    SaveManager::SetKey("none", none);
+    EXPECT_EQ(SaveManager::GetKey("literal", "lost"), "Вихрь");
+    EXPECT_EQ(SaveManager::GetKey("pointer", "lost"), "из указателя");
+    EXPECT_EQ(SaveManager::GetKey("view", "lost"), "из в") << "only the view's own characters";
+    EXPECT_EQ(SaveManager::GetKey("string", "lost"), "из строки");
+    EXPECT_EQ(SaveManager::GetKey("none", "lost"), "");
+
+    // The developer tools take the same forms, under the object's own prefix.
+    SaveManager& saves = SaveManager::Instance();
+    engine::LogCapture log;
+    saves.EditorAddKey("name", "Вихрь");
+    saves.EditorAddKey("title", std::string_view("Гроза"));
+    saves.EditorGetKey<std::string_view>("name");
+    saves.EditorGetKey<const char*>("title");
+    std::vector<std::string> texts;
+    for (const auto& line : log.Lines())
+        texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Ключ создан", "Ключ создан", "Вихрь", "Гроза"}));
+    EXPECT_EQ(SettingsStore::Shared().GetString("Wtitle", "lost"), "Гроза");
+}
+
 TEST_F(SaveManagerTest, FirstInstanceSurvivesLoadsAndLaterCopiesRemoveThemselves) {
     engine.Scenes().RegisterScene("Menu", [](engine::Scene&) {
         auto& saves = GameObject::Create("SaveManager").AddComponent<SaveManager>();

@@ -2,6 +2,8 @@
 // on stdout each write the store acknowledged, so that a parent can kill it or race it.
 //   settings_writer count FILE KEY [LIMIT]  raise KEY by one per write, printing each value once the
 //                                           write returned without error; LIMIT writes, 0 = forever
+//   settings_writer add FILE KEY LIMIT      raise KEY by one per step that reads and writes at once
+//                                           (AddInt), LIMIT times, printing each value it returned
 //   settings_writer fill FILE BYTES         cap the process's file size at BYTES, write 4 KiB texts
 //                                           until a write fails, then check the store still answers
 #include <sys/resource.h>
@@ -25,6 +27,21 @@ int Count(const char* file, const char* key, long limit) {
         ++value;
         engine::LogCapture capture;
         store.SetInt(key, value);
+        if (capture.CountErrors() != 0)
+            return 2;
+        std::printf("%d\n", value);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int Add(const char* file, const char* key, long limit) {
+    engine::SettingsStore store(file);
+    if (!store.IsPersistent())
+        return 3;
+    for (long written = 0; written < limit; ++written) {
+        engine::LogCapture capture;
+        const int value = store.AddInt(key, 1, 0);
         if (capture.CountErrors() != 0)
             return 2;
         std::printf("%d\n", value);
@@ -69,8 +86,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "count" && (argc == 4 || argc == 5))
         return Count(argv[2], argv[3], argc == 5 ? std::atol(argv[4]) : 0);
+    if (mode == "add" && argc == 5)
+        return Add(argv[2], argv[3], std::atol(argv[4]));
     if (mode == "fill" && argc == 4)
         return Fill(argv[2], std::atol(argv[3]));
-    std::fprintf(stderr, "usage: settings_writer count FILE KEY [LIMIT] | fill FILE BYTES\n");
+    std::fprintf(stderr, "usage: settings_writer count FILE KEY [LIMIT] | add FILE KEY LIMIT | fill FILE BYTES\n");
     return 64;
 }

@@ -117,8 +117,17 @@ TEST_F(DataDirectoryTest, GetGivesNothingAndOneErrorWhenTheFolderCannotBeMade) {
         DataDirectory::SetOverride(overrideDirectory);
         LogCapture capture;
         EXPECT_EQ(DataDirectory::Get(), fs::path{}) << overrideDirectory;
+        // The store, the leaderboard and the screenshots all ask: the trouble is said once.
+        EXPECT_EQ(DataDirectory::Get(), fs::path{}) << overrideDirectory;
         EXPECT_EQ(capture.CountErrors(), 1) << overrideDirectory;
     }
+    // Once the folder works, a new trouble with it is said again.
+    DataDirectory::SetOverride(folder / "good");
+    EXPECT_EQ(DataDirectory::Get(), folder / "good");
+    DataDirectory::SetOverride(folder / "file");
+    LogCapture capture;
+    EXPECT_EQ(DataDirectory::Get(), fs::path{});
+    EXPECT_EQ(capture.CountErrors(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // two instances write at once, a full disk is survived, and values come back in a new process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -127,6 +128,27 @@ TEST(SettingsStoreDurability, TwoProcessesWritingAtOnceBothSucceed) {
     EXPECT_EQ(store.GetInt("second", 0), 300);
     EXPECT_EQ(store.GetInt("parent", 0), 100);
     EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+// Two instances counting one key at once, as two games sharing a data folder count their matches:
+// every step reads and writes in one piece, so no count is lost.
+TEST(SettingsStoreDurability, TwoProcessesAddingToOneKeyLoseNoStep) {
+    TempFolder folder;
+    const fs::path file = folder / "settings.db";
+    ChildProcess first({kWriter, "add", file.string(), "GameCount", "200"});
+    ChildProcess second({kWriter, "add", file.string(), "GameCount", "200"});
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(first.Wait(), 0) << "a step of the first writer failed";
+    EXPECT_EQ(second.Wait(), 0) << "a step of the second writer failed";
+    EXPECT_EQ(SettingsStore(file).GetInt("GameCount", 0), 400);
+    // Each step saw a value no other step saw.
+    std::vector<std::string> seen = first.Lines();
+    const std::vector<std::string> other = second.Lines();
+    seen.insert(seen.end(), other.begin(), other.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "two steps returned the same count";
+    EXPECT_EQ(seen.size(), 400u);
 }
 
 // Instances that start together on a store not made yet all end up on the same healthy file.

@@ -156,6 +156,31 @@ const BadFileCase kBadFileCases[] = {
          raw.Exec("CREATE TABLE settings (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO settings VALUES (1, 'x');");
      },
      true, 50},
+    // Typed columns convert values: integers would come back as text and read as defaults.
+    {"a settings table whose value column holds text",
+     [](const fs::path& f) {
+         RawDatabase raw(f);
+         raw.Exec(
+             "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value TEXT) WITHOUT ROWID;"
+             "INSERT INTO settings VALUES ('GameCount', 5);");
+     },
+     true, 50},
+    {"a settings table whose value column holds integers",
+     [](const fs::path& f) {
+         RawDatabase raw(f);
+         raw.Exec(
+             "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER) WITHOUT ROWID;"
+             "INSERT INTO settings VALUES ('GameCount', 5);");
+     },
+     true, 50},
+    {"a settings table whose value column is a blob",
+     [](const fs::path& f) {
+         RawDatabase raw(f);
+         raw.Exec(
+             "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;"
+             "INSERT INTO settings VALUES ('GameCount', 5);");
+     },
+     false, 5},
     {"damaged database with its log",
      [](const fs::path& f) {
          MakeGoodStore(f);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -115,6 +116,38 @@ TEST_F(SettingsStoreTest, AWriteOfAnotherTypeReplacesTheValue) {
     EXPECT_EQ(store.GetFloat("LvlBoost", 0.f), 3.f);
     RawDatabase raw(file);
     EXPECT_EQ(raw.QueryText("SELECT count(*) FROM settings"), "1");
+}
+
+TEST_F(SettingsStoreTest, AddingToACountStartsFromTheDefaultAndStopsAtTheLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> before;
+        int delta;
+        int defaultValue;
+        int expected;
+    };
+    const Case cases[] = {
+        {"missing key", [](SettingsStore&) {}, 1, 0, 1},
+        {"missing key, other default", [](SettingsStore&) {}, 1, 9, 10},
+        {"a count", [](SettingsStore& s) { s.SetInt("GameCount", 41); }, 1, 0, 42},
+        {"at the largest value", [](SettingsStore& s) { s.SetInt("GameCount", kMax); }, 1, 0, kMax},
+        {"just below it", [](SettingsStore& s) { s.SetInt("GameCount", kMax - 1); }, 5, 0, kMax},
+        {"at the smallest value", [](SettingsStore& s) { s.SetInt("GameCount", kMin); }, -1, 0, kMin},
+        {"a default at the limit", [](SettingsStore&) {}, 1, kMax, kMax},
+        {"text in its place", [](SettingsStore& s) { s.SetString("GameCount", "many"); }, 1, 0, 1},
+        {"a float in its place", [](SettingsStore& s) { s.SetFloat("GameCount", 3.5f); }, 1, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        SettingsStore store(file);
+        c.before(store);
+        EXPECT_EQ(store.AddInt("GameCount", c.delta, c.defaultValue), c.expected);
+        EXPECT_EQ(store.GetInt("GameCount", -1), c.expected);
+        EXPECT_EQ(SettingsStore(file).GetInt("GameCount", -1), c.expected) << "not stored";
+    }
 }
 
 TEST_F(SettingsStoreTest, HasDeleteAndDeleteAllLastAcrossReopen) {
