@@ -86,6 +86,11 @@ void ApplicationOptions::AddTo(CommandLine& commandLine) {
                           });
 }
 
+Application& Application::Get() {
+    assert(current && "no Application");
+    return *current;
+}
+
 Application::Application(ApplicationOptions chosen) : options(std::move(chosen)) {
     assert(!current && "only one Application at a time");
     current = this;

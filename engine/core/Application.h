@@ -41,11 +41,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Inline: physics queries ask for the application each time.
-    static Application& Get() {
-        assert(current && "no Application");
-        return *current;
-    }
+    static Application& Get();
     static bool Exists() { return current != nullptr; }
 
     SceneManager& Scenes() { return scenes; }

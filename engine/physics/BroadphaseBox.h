@@ -72,7 +72,7 @@ struct BroadphaseBox {
 // Where the grid keeps its entries' fields: a column a field (the two unused fields have none),
 // in pages of kPageLanes positions. A page holds each column's positions one after another,
 // kColumnStride floats apart, so that one pointer to a group's first entry and fixed offsets
-// reach every field of the group (a query needs no register per column). A group's lanes lie
+// reach every field of the group. A group's lanes lie
 // in one page; its lanes past the page's end read the 16 floats of room each column keeps
 // there, which also put consecutive columns a cache line apart in the cache's sets.
 struct BroadphaseColumns {
@@ -101,12 +101,11 @@ namespace broadphase_detail {
 // The lane-wise sphere test on the entries of a group from `at` on (BroadphaseColumns::Group;
 // a vector type V of float lanes with its operations in Ops): bit i set when entry first + i touches. The
 // arithmetic is OrientedBox::TouchesSphere's, lane by lane. The fields are read a quarter at a
-// time and each quarter used as it arrives, so that few registers are live at once; when every
-// box of the group is upright the last quarter is not read at all. Without MayTilt the caller
+// time; when every box of the group is upright the last quarter is not read at all. Without MayTilt the caller
 // knows that every box it counts is upright (lanes it masks off may be anything). `halfX` and
 // `tag` get fields kHalfX and kTag (whether a box is open, and the tags to pack).
-// Vectors only ever go by reference (results too): no vector crosses a call between code built
-// for different widths, which would change how it is passed.
+// Vectors go by reference (results too), so that none is passed between code built for
+// different widths.
 template <typename Ops, bool MayTilt = true>
 WHIRLWIND_TWIN_INLINE unsigned TouchesSphereLanes(const float* at, const typename Ops::V& cx, const typename Ops::V& cy,
                                                   const typename Ops::V& cz, const typename Ops::V& radius2,
@@ -207,52 +206,6 @@ struct SseLanes {
         const int used = q == 2 ? 2 : 4;
         for (int j = 0; j < used; ++j)
             out[j] = _mm_loadu_ps(BroadphaseColumns::Field(at, 4 * q + j));
-        for (int j = used; j < 4; ++j)
-            out[j] = out[1];
-    }
-};
-#endif
-
-#if WHIRLWIND_AVX2_TWIN
-// Eight boxes a register; only inlined into code compiled for AVX2.
-struct Avx2Lanes {
-    using V = __m256;
-    static constexpr int kWidth = 8;
-    WHIRLWIND_AVX2_TARGET static void Sub(V& r, const V& a, const V& b) { r = _mm256_sub_ps(a, b); }
-    WHIRLWIND_AVX2_TARGET static void Add(V& r, const V& a, const V& b) { r = _mm256_add_ps(a, b); }
-    WHIRLWIND_AVX2_TARGET static void Mul(V& r, const V& a, const V& b) { r = _mm256_mul_ps(a, b); }
-    WHIRLWIND_AVX2_TARGET static void Abs(V& r, const V& a) { r = _mm256_andnot_ps(_mm256_set1_ps(-0.f), a); }
-    WHIRLWIND_AVX2_TARGET static void Max0(V& r, const V& a) { r = _mm256_max_ps(a, _mm256_setzero_ps()); }
-    WHIRLWIND_AVX2_TARGET static unsigned LessEqualMask(const V& a, const V& b) {
-        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_LE_OQ)));
-    }
-    WHIRLWIND_AVX2_TARGET static unsigned OpenMask(const V& halfExtent) {
-        return static_cast<unsigned>(
-            _mm256_movemask_ps(_mm256_cmp_ps(halfExtent, _mm256_set1_ps(INFINITY), _CMP_EQ_OQ)));
-    }
-    WHIRLWIND_AVX2_TARGET static void Broadcast(float value, V& out) { out = _mm256_set1_ps(value); }
-    WHIRLWIND_AVX2_TARGET static bool AllSet(const V& flags) { return _mm256_movemask_ps(flags) == 255; }
-    WHIRLWIND_AVX2_TARGET static size_t Count(unsigned mask) { return static_cast<size_t>(_mm_popcnt_u32(mask)); }
-    // The set lanes of mask packed to the front (the rest zero).
-    WHIRLWIND_AVX2_TARGET static __m256i Lanes(unsigned mask) {
-        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPackedLanes8.lanes[mask])));
-    }
-    // first + i for each set lane i of mask, packed (eight values written); returns how many.
-    WHIRLWIND_AVX2_TARGET static size_t PackIndices(std::uint32_t* out, std::uint32_t first, unsigned mask) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)), Lanes(mask)));
-        return Count(mask);
-    }
-    WHIRLWIND_AVX2_TARGET static void PackTags(std::uint32_t* out, const V& tagField, unsigned mask) {
-        const __m256i lanes = Lanes(mask);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                            _mm256_permutevar8x32_epi32(_mm256_castps_si256(tagField), lanes));
-    }
-    // out[j]: field 4 * q + j of the eight entries from `at` (quarter 2: only its first two).
-    WHIRLWIND_AVX2_TARGET static void LoadQuarter(const float* at, int q, V (&out)[4]) {
-        const int used = q == 2 ? 2 : 4;
-        for (int j = 0; j < used; ++j)
-            out[j] = _mm256_loadu_ps(BroadphaseColumns::Field(at, 4 * q + j));
         for (int j = used; j < 4; ++j)
             out[j] = out[1];
     }

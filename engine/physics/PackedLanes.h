@@ -6,7 +6,7 @@
 
 namespace engine::broadphase_detail {
 
-// Lane: the type a packed lane is kept as (what loads straight into the register that uses it).
+// Lane: the type a packed lane is kept as (what the lanes' load widens from).
 template <int Width, typename Lane>
 struct PackedLanes {
     alignas(sizeof(Lane) * Width) Lane lanes[1 << Width][Width];

@@ -9,11 +9,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/Broadphase.h"
-#include "engine/physics/HitOrder.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/WorldShape.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,14 +35,8 @@ public:
     // The application's world, created on first use; nullptr (with one error line) when there
     // is no application.
     static PhysicsWorld* Get();
-    // The world if one exists, without creating it. Inline: every query asks.
-    static PhysicsWorld* Find() {
-        if (!Application::Exists())
-            return nullptr;
-        if (foundWorld && foundFor == &Application::Get())
-            return foundWorld;
-        return Search();
-    }
+    // The world if one exists, without creating it.
+    static PhysicsWorld* Find();
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -53,60 +47,49 @@ public:
     void OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& results);
 
     // Calls visit(Collider&, const WorldShape&) for every collider whose bounds overlap the
-    // region, after applying pending moves. The visitor must not add or remove colliders.
+    // region, after applying pending moves. The visitor may query again, but must not add or
+    // remove colliders.
     template <typename Visit>
     void QueryBounds(const Aabb& region, Visit&& visit);
 
-    // Applies pending moves now (queries do it themselves). Inline: most queries find none.
-    void Refresh() {
-        if (!movedIds.empty() || broadphase.Scattered())
-            ApplyMoves();
-    }
+    // Applies pending moves now (queries do it themselves).
+    void Refresh();
 
     int ColliderCount() const { return broadphase.Count(); }
     int OversizeCount() const { return broadphase.OversizeCount(); }
 
 private:
-    // The world found last and its application: a query per tornado per frame should not search
-    // the application's systems each time. A world forgets itself when it goes.
+    // The world found last and its application, so that a query per tornado per frame does
+    // not search the application's systems. A world forgets itself when it goes.
     static inline PhysicsWorld* foundWorld = nullptr;
     static inline const Application* foundFor = nullptr;
-    // Find's search of the application's systems, remembered.
-    static PhysicsWorld* Search();
 
     struct Proxy {
         Collider* collider = nullptr;
         bool moved = false;
     };
 
-    // Refresh's work: re-index the moved colliders, lay the grid out again when scattered.
-    void ApplyMoves();
-    struct Sphere {
-        Vec3 centre;
-        float radius;
-    };
-    // OverlapSphere's hits in order (refs[order[i]]), those the grid left unsettled tested by
-    // their own shapes: writes the colliders that touch the sphere to out, returns how many.
-    [[gnu::noinline]] size_t SettleHits(const Sphere& sphere, const std::uint32_t* refs, const std::uint32_t* order,
-                                        size_t count, Collider** out) const;
+    // Room for one query's hits, taken for the query and given back after it, so that a
+    // query inside another's visit gets room of its own.
+    std::vector<BroadphaseHit> TakeHitRoom();
+    void GiveBackHitRoom(std::vector<BroadphaseHit>&& room);
 
     std::vector<Proxy> proxies;      // by proxy id
     std::vector<WorldShape> shapes;  // by proxy id; boxes are also in the grid, capsules only here
     std::vector<int> freeIds;
     std::vector<int> movedIds;
-    Broadphase<Collider*> broadphase;  // each entry carries its collider
+    Broadphase broadphase;  // by proxy id, tagged with the collider's serial
     std::uint32_t nextSerial = 1;
-    // Scratch of OverlapSphere: the hits' colliders in serial order, when a layer mask filters them.
-    std::vector<Collider*> sortedHits;
-    HitOrder hitOrder;
+    std::vector<std::vector<BroadphaseHit>> hitRooms;  // given back by finished queries
 };
 
 template <typename Visit>
 void PhysicsWorld::QueryBounds(const Aabb& region, Visit&& visit) {
     Refresh();
-    broadphase.Query(region, [&](int id, std::uint32_t, const Aabb&, Collider* collider, bool) {
-        visit(*collider, shapes[static_cast<size_t>(id)]);
-    });
+    std::vector<BroadphaseHit> hits = TakeHitRoom();
+    for (const BroadphaseHit& hit : broadphase.Query(region, hits))
+        visit(*proxies[static_cast<size_t>(hit.id)].collider, shapes[static_cast<size_t>(hit.id)]);
+    GiveBackHitRoom(std::move(hits));
 }
 
 }  // namespace engine

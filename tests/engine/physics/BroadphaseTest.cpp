@@ -17,18 +17,17 @@
 namespace {
 
 using engine::Aabb;
-using Broadphase = engine::Broadphase<int>;
+using engine::Broadphase;
 using engine::Vec3;
 
 std::vector<int> QuerySorted(const Broadphase& grid, const Aabb& region) {
     std::vector<int> ids;
-    grid.Query(region, [&](int id, std::uint32_t tag, const Aabb& bounds, int payload, bool) {
-        EXPECT_EQ(tag, static_cast<std::uint32_t>(id) * 10) << "the tag travels with the item";
-        EXPECT_EQ(payload, id + 1) << "and so does the payload";
-        EXPECT_EQ(bounds.min, grid.Bounds(id).min) << "the bounds reported are the item's";
-        EXPECT_EQ(bounds.max, grid.Bounds(id).max);
-        ids.push_back(id);
-    });
+    std::vector<engine::BroadphaseHit> hits;
+    for (const engine::BroadphaseHit& hit : grid.Query(region, hits)) {
+        EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.id) * 10) << "the tag travels with the item";
+        EXPECT_FALSE(hit.exact) << "a region query lets the bounds decide";
+        ids.push_back(hit.id);
+    }
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -64,8 +63,8 @@ TEST(PhysicsBroadphase, ReportsEachOverlapOnceWhereverTheItemsAre) {
     };
     for (const Case& c : cases) {
         Broadphase grid(4, 16);
-        grid.Insert(0, c.item, 0, 1);
-        grid.Insert(1, {{-500, 50, -500}, {-499, 51, -499}}, 10, 2);  // a bystander far away
+        grid.Insert(0, c.item, 0);
+        grid.Insert(1, {{-500, 50, -500}, {-499, 51, -499}}, 10);  // a bystander far away
         const std::vector<int> hits = QuerySorted(grid, c.query);
         EXPECT_EQ(hits, c.found ? std::vector<int>{0} : std::vector<int>{}) << c.what;
     }
@@ -86,14 +85,14 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
     for (int i = 0; i < 2000; ++i) {
         boxes.push_back(randomBox(1500));
         live.push_back(true);
-        grid.Insert(i, boxes.back(), static_cast<std::uint32_t>(i) * 10, i + 1);
+        grid.Insert(i, boxes.back(), static_cast<std::uint32_t>(i) * 10);
     }
     for (int round = 0; round < 200; ++round) {
         for (int change = 0; change < 40; ++change) {
             const int id = static_cast<int>(rng() % boxes.size());
             if (!live[id]) {
                 boxes[id] = randomBox(1500);
-                grid.Insert(id, boxes[id], static_cast<std::uint32_t>(id) * 10, id + 1);
+                grid.Insert(id, boxes[id], static_cast<std::uint32_t>(id) * 10);
                 live[id] = true;
             } else if (rng() % 5 == 0) {
                 grid.Remove(id);
@@ -103,7 +102,7 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
                 const Vec3 shift = rng() % 2 ? Vec3(uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f))
                                              : Vec3(uniform(-800, 800), 0, uniform(-800, 800));
                 boxes[id] = {boxes[id].min + shift, boxes[id].max + shift};
-                grid.Move(id, boxes[id], id + 1);
+                grid.Move(id, boxes[id]);
             }
         }
         const Aabb query = round % 20 == 0 ? randomBox(3000).Expanded(1200) : randomBox(1500).Expanded(uniform(0, 40));
@@ -118,55 +117,58 @@ TEST(PhysicsBroadphase, MatchesABruteForceScanThroughInsertsMovesAndRemoves) {
 // Sphere queries: what the grid reports against the exact test run on every item.
 class SphereGrid {
 public:
-    explicit SphereGrid(float cell) : grid(cell, 16) {}
+    // The same items in a grid that takes the fastest path and one that takes the plain path.
+    explicit SphereGrid(float cell) : grid(cell, 16), plain(cell, 16, Broadphase::Path::Plain) {}
 
     void Add(int id, const engine::OrientedBox& box) {
         Set(id, box);
-        grid.Insert(id, box.Bounds(), static_cast<std::uint32_t>(id) * 10, id + 1, &box);
+        for (Broadphase* each : {&grid, &plain})
+            each->Insert(id, box.Bounds(), static_cast<std::uint32_t>(id) * 10, &box);
     }
     void AddBounds(int id, const Aabb& bounds) {  // an item without an exact box
         if (static_cast<size_t>(id) >= shapes.size())
             shapes.resize(static_cast<size_t>(id) + 1);
         shapes[static_cast<size_t>(id)] = {true, false, {}, bounds};
-        grid.Insert(id, bounds, static_cast<std::uint32_t>(id) * 10, id + 1);
+        for (Broadphase* each : {&grid, &plain})
+            each->Insert(id, bounds, static_cast<std::uint32_t>(id) * 10);
     }
     void Move(int id, const engine::OrientedBox& box) {
         Set(id, box);
-        grid.Move(id, box.Bounds(), id + 1, &box);
+        for (Broadphase* each : {&grid, &plain})
+            each->Move(id, box.Bounds(), &box);
     }
     void Remove(int id) {
         shapes[static_cast<size_t>(id)].live = false;
-        grid.Remove(id);
+        for (Broadphase* each : {&grid, &plain})
+            each->Remove(id);
     }
+    void Compact() {
+        for (Broadphase* each : {&grid, &plain})
+            each->Compact();
+    }
+    bool Scattered() const { return grid.Scattered(); }
+    // Whether Query asks the fastest grid (the AVX2 twin where the CPU has it) or the plain one.
+    void UseWidePath(bool wide) { widePath = wide; }
 
-    // Ids the grid reports (each checked once, with its tag and payload), sorted. Items the grid
-    // does not test exactly (no box, or a box whose z axis is not the cross of its x and y) must
-    // come back marked so, and are decided here as the world decides them: by their own shape.
+    // Ids the grid reports (each checked once, with its tag), sorted. Items the grid does not
+    // test exactly (no box, or a box whose z axis is not the cross of its x and y) must come
+    // back marked so, and are decided here as the world decides them: by their own shape.
     std::vector<int> Query(Vec3 centre, float radius) {
         std::vector<int> ids;
-        const auto found = grid.QuerySphere(centre, radius);
-        const std::uint32_t* refs = grid.HitRefs();
-        const std::uint32_t* tags = grid.HitTags();
-        size_t unsettled = 0;
-        for (size_t i = 0; i < found.count; ++i) {
-            const auto hit = grid.HitOf(refs[i]);
-            EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.Id()) * 10) << "the tag travels with the item";
-            EXPECT_EQ(tags[i], hit.tag) << "the packed tags follow the hits";
-            unsettled += hit.Exact() ? 0 : 1;
-            EXPECT_EQ(hit.payload, hit.Id() + 1) << "and so does the payload";
-            EXPECT_EQ(grid.HitPayloads()[refs[i]], hit.payload) << "the payload kept beside the entry";
-            const Shape& shape = shapes[static_cast<size_t>(hit.Id())];
-            EXPECT_EQ(hit.Exact(), shape.hasBox && engine::BroadphaseBox::Exact(shape.box))
+        std::vector<engine::BroadphaseHit> hits;
+        for (const engine::BroadphaseHit& hit : (widePath ? grid : plain).QuerySphere(centre, radius, hits)) {
+            EXPECT_EQ(hit.tag, static_cast<std::uint32_t>(hit.id) * 10) << "the tag travels with the item";
+            const Shape& shape = shapes[static_cast<size_t>(hit.id)];
+            EXPECT_EQ(hit.exact, shape.hasBox && engine::BroadphaseBox::Exact(shape.box))
                 << "only items with a box the lanes can take are settled by the grid";
-            if (hit.Exact() || OwnTest(shape, centre, radius))
-                ids.push_back(hit.Id());
+            if (hit.exact || OwnTest(shape, centre, radius))
+                ids.push_back(hit.id);
         }
-        EXPECT_EQ(found.unsettled, unsettled) << "the count of hits left to the caller";
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an item reported twice";
         return ids;
     }
-    engine::Broadphase<int>& Grid() { return grid; }
+    const Broadphase& Grid() const { return grid; }
 
     std::vector<int> Expected(Vec3 centre, float radius) const {
         std::vector<int> ids;
@@ -195,7 +197,9 @@ private:
         shapes[static_cast<size_t>(id)] = {true, true, box, box.Bounds()};
     }
 
-    engine::Broadphase<int> grid;
+    Broadphase grid;
+    Broadphase plain;
+    bool widePath = true;
     std::vector<Shape> shapes;
 };
 
@@ -341,21 +345,13 @@ std::vector<bool> QueryPaths() {
 #endif
     return {false};
 }
-void UseWidePath(bool wide) {
-#if WHIRLWIND_AVX2_TWIN
-    engine::broadphase_detail::wideAllowed = wide;
-#else
-    (void)wide;
-#endif
-}
-
 // Whether every query path finds what the exact test finds for this sphere (else which did not).
 ::testing::AssertionResult EveryPathFindsTheExpected(SphereGrid& grid, Vec3 centre, float radius) {
     const std::vector<int> expected = grid.Expected(centre, radius);
     for (const bool wide : QueryPaths()) {
-        UseWidePath(wide);
+        grid.UseWidePath(wide);
         const std::vector<int> found = grid.Query(centre, radius);
-        UseWidePath(true);
+        grid.UseWidePath(true);
         if (found != expected)
             return ::testing::AssertionFailure() << (wide ? "the AVX2 path" : "the plain path") << " found "
                                                  << found.size() << " items, the exact test " << expected.size();
@@ -402,7 +398,7 @@ int CheckFacesEdgesAndCorners(AxesOf axesOf) {
             const std::vector<int> expected = grid.Expected(centre, radius);
             touching += !expected.empty();
             for (const bool wide : paths) {
-                UseWidePath(wide);
+                grid.UseWidePath(wide);
                 const std::vector<int> found = grid.Query(centre, radius);
                 EXPECT_EQ(found, expected)
                     << "query " << q << (wide ? ", AVX2 path" : ", plain path") << ", radius " << radius;
@@ -411,7 +407,7 @@ int CheckFacesEdgesAndCorners(AxesOf axesOf) {
             }
         }
     }
-    UseWidePath(true);
+    grid.UseWidePath(true);
     EXPECT_GT(touching, 3000) << "most spheres should touch their box";
     return exactBoxes;
 }
@@ -557,7 +553,7 @@ TEST(PhysicsBroadphase, BothQueryPathsAgreeThroughInsertsMovesAndRemoves) {
                 grid.Move(id, randomBox());
         }
         if (round % 20 == 0)
-            grid.Grid().Compact();
+            grid.Compact();
         for (int q = 0; q < 20; ++q) {
             const Vec3 centre{uniform(-300, 300), uniform(-2, 4), uniform(-300, 300)};
             const float radius = uniform(0, 40);
@@ -584,7 +580,7 @@ TEST(PhysicsBroadphase, ACrowdedCellFilledAndEmptiedAgainAnswersThroughout) {
         }
     };
     check("filled", crowd);
-    grid.Grid().Compact();
+    grid.Compact();
     check("laid out again", crowd);
     for (int id = 0; id < crowd; ++id) {
         grid.Remove(id);
@@ -617,12 +613,12 @@ TEST(PhysicsBroadphase, ARowLongerThanAPageOfThePoolAnswersAcrossItsPages) {
         }
     };
     check("filled");
-    grid.Grid().Compact();
+    grid.Compact();
     check("laid out again");
     for (int id = 0; id < 3500; id += 2)
         grid.Remove(id);
     check("half the crowd gone");
-    grid.Grid().Compact();
+    grid.Compact();
     check("half the crowd gone, laid out again");
 }
 
@@ -672,36 +668,33 @@ TEST(PhysicsBroadphase, HolesLeftByRemovalsAreFilledFromEitherSideAndGivenBackBy
             }
         check("filled from the holes nearby");
     }
-    EXPECT_TRUE(grid.Grid().Scattered()) << "hundreds of holes, a good part of the pool";
-    grid.Grid().Compact();
-    EXPECT_FALSE(grid.Grid().Scattered());
+    EXPECT_TRUE(grid.Scattered()) << "hundreds of holes, a good part of the pool";
+    grid.Compact();
+    EXPECT_FALSE(grid.Scattered());
     check("laid out again");
 }
 
-TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackANewPayloadAndLosingItsBox) {
+TEST(PhysicsBroadphase, AMoveInItsCellsHandsBackItsTagAndLosingItsBox) {
     // A move that stays in its cells rewrites the entry in place; the hit must still carry
     // what the last move gave, on both query paths.
-    Broadphase grid(20, 16);
-    const engine::OrientedBox box = Box({5, 0, 5}, Vec3(1));
-    grid.Insert(0, box.Bounds(), 7, 100, &box);
-    const auto only = [&] {
-        const auto found = grid.QuerySphere({5, 0, 5}, 2);
-        EXPECT_EQ(found.count, 1u);
-        EXPECT_EQ(grid.HitTags()[0], 7u);
-        return grid.HitOf(grid.HitRefs()[0]);
-    };
     for (const bool wide : QueryPaths()) {
-        UseWidePath(wide);
-        grid.Move(0, box.Bounds(), 200, &box);
-        EXPECT_EQ(only().payload, 200) << "a new payload";
-        EXPECT_TRUE(only().Exact());
-        grid.Move(0, box.Bounds(), 300);
-        EXPECT_EQ(only().payload, 300) << "a new payload and no box";
-        EXPECT_FALSE(only().Exact()) << "without a box the caller decides";
-        grid.Move(0, box.Bounds(), 300, &box);
-        EXPECT_TRUE(only().Exact()) << "with its box again";
+        Broadphase grid(20, 16, wide ? Broadphase::Path::Fastest : Broadphase::Path::Plain);
+        const engine::OrientedBox box = Box({5, 0, 5}, Vec3(1));
+        grid.Insert(0, box.Bounds(), 7, &box);
+        const auto only = [&] {
+            std::vector<engine::BroadphaseHit> hits;
+            grid.QuerySphere({5, 0, 5}, 2, hits);
+            EXPECT_EQ(hits.size(), 1u);
+            EXPECT_EQ(hits.empty() ? 0u : hits[0].tag, 7u);
+            return hits.empty() ? engine::BroadphaseHit{} : hits[0];
+        };
+        grid.Move(0, box.Bounds(), &box);
+        EXPECT_TRUE(only().exact);
+        grid.Move(0, box.Bounds());
+        EXPECT_FALSE(only().exact) << "without a box the caller decides";
+        grid.Move(0, box.Bounds(), &box);
+        EXPECT_TRUE(only().exact) << "with its box again";
     }
-    UseWidePath(true);
 }
 
 TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
@@ -717,7 +710,7 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
         };
         SphereGrid grid(c.cell);
         std::vector<bool> live = FillRandomly(grid, random, 3000);
-        ASSERT_TRUE(grid.Grid().Scattered()) << "rows outgrow their runs in a bulk insert, seed " << c.seed;
+        ASSERT_TRUE(grid.Scattered()) << "rows outgrow their runs in a bulk insert, seed " << c.seed;
         std::vector<std::pair<Vec3, float>> queries;
         std::vector<std::vector<int>> before;
         for (int q = 0; q < 40; ++q) {
@@ -725,8 +718,8 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
             before.push_back(grid.Query(queries.back().first, queries.back().second));
             ASSERT_EQ(before.back(), grid.Expected(queries.back().first, queries.back().second)) << "query " << q;
         }
-        grid.Grid().Compact();
-        EXPECT_FALSE(grid.Grid().Scattered());
+        grid.Compact();
+        EXPECT_FALSE(grid.Scattered());
         for (size_t q = 0; q < queries.size(); ++q)
             ASSERT_EQ(grid.Query(queries[q].first, queries[q].second), before[q])
                 << "seed " << c.seed << " query " << q;
@@ -735,8 +728,8 @@ TEST(PhysicsBroadphase, CompactedGridAnswersAsBeforeThroughChanges) {
             ChurnRandomly(grid, random, live, 40);
             // As the physics world does before a query, and now and then regardless: churn
             // alone seldom leaves enough behind.
-            if (grid.Grid().Scattered() || round % 30 == 29)
-                grid.Grid().Compact();
+            if (grid.Scattered() || round % 30 == 29)
+                grid.Compact();
             for (int q = 0; q < 6; ++q) {
                 const auto [centre, radius] = randomQuery(q);
                 ASSERT_EQ(grid.Query(centre, radius), grid.Expected(centre, radius))

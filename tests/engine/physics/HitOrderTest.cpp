@@ -1,9 +1,6 @@
-// The ordering of a query's hits by serial, on every path it takes: the sorting network (AVX2,
-// few hits less than 2^26 apart), ranks over 16-bit offsets (few hits close in serial), ranks
-// over the whole serials (few hits far apart), and buckets
-// over the top bits (many hits; with AVX2 each bucket sorted by the network in a room of its
-// own), including buckets crowded enough to be sorted on their own and serials at the 32-bit
-// ends.
+// The ordering of a query's hits by serial (their tags): few hits and many, on both sides of
+// the insertion sort's limit, serials close together and far apart, bunched, at the 32-bit
+// ends, already in order and reversed.
 #include "engine/physics/HitOrder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +10,6 @@
 #include <numeric>
 #include <random>
 #include <set>
-#include <span>
 #include <vector>
 
 namespace {
@@ -25,15 +21,23 @@ std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& serials) {
     return order;
 }
 
-// What the order says, as a vector.
-std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::uint32_t* serials, size_t count,
-                                  std::uint32_t bound = UINT32_MAX) {
-    const std::span<const std::uint32_t> sorted = order.Sort(serials, count, bound);
-    return {sorted.begin(), sorted.end()};
+// The hits' indices in the order HitOrder puts them: hit i carries serials[i] as its tag.
+std::vector<std::uint32_t> Sorted(const std::uint32_t* serials, size_t count) {
+    std::vector<engine::BroadphaseHit> hits(count);
+    for (size_t i = 0; i < count; ++i)
+        hits[i] = {static_cast<int>(i), serials[i], true};
+    engine::HitOrder::Sort(hits);
+    std::vector<std::uint32_t> order;
+    for (const engine::BroadphaseHit& hit : hits)
+        order.push_back(static_cast<std::uint32_t>(hit.id));
+    return order;
 }
-std::vector<std::uint32_t> Sorted(engine::HitOrder& order, const std::vector<std::uint32_t>& serials) {
-    return Sorted(order, serials.data(), serials.size());
+std::vector<std::uint32_t> Sorted(const std::vector<std::uint32_t>& serials) {
+    return Sorted(serials.data(), serials.size());
 }
+
+// The number of hits of the fullest queries; the cases go past it too.
+constexpr size_t kQueryHits = 64;
 
 // `count` unique serials from `lowest` up, spread over `span` (drawn without repeats), shuffled.
 std::vector<std::uint32_t> Serials(std::mt19937& rng, size_t count, std::uint32_t lowest, std::uint32_t span,
@@ -50,14 +54,14 @@ std::vector<std::uint32_t> Serials(std::mt19937& rng, size_t count, std::uint32_
     return serials;
 }
 
-TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
+TEST(PhysicsHitOrder, PutsHitsInSerialOrder) {
     struct Case {
         const char* what;
         size_t count;
         std::uint32_t lowest;
         std::uint32_t span;  // highest - lowest
     };
-    const std::uint32_t ranked = static_cast<std::uint32_t>(engine::HitOrder::kRankedHits);
+    const std::uint32_t ranked = static_cast<std::uint32_t>(kQueryHits);
     const Case cases[] = {
         {"two hits", 2, 1, 1},
         {"a few consecutive serials", 7, 100, 6},
@@ -81,19 +85,12 @@ TEST(PhysicsHitOrder, PutsHitsInSerialOrderOnEveryPath) {
         {"many hits, dense span", 3000, 1, 3100},
     };
     std::mt19937 rng(5);
-    engine::HitOrder order;
     for (const Case& c : cases) {
         for (int trial = 0; trial < 5; ++trial) {
             const std::vector<std::uint32_t> serials = Serials(rng, c.count, c.lowest, c.span, trial % 2 == 0);
-            // Both paths (the AVX2 twin runs only where the CPU has it; elsewhere both are plain).
-            for (const bool wide : {false, true}) {
-                engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(Sorted(order, serials), Expected(serials))
-                    << c.what << ", trial " << trial << (wide ? ", AVX2 allowed" : ", plain");
-            }
+            ASSERT_EQ(Sorted(serials), Expected(serials)) << c.what << ", trial " << trial;
         }
     }
-    engine::HitOrder::wideAllowed = true;
 }
 
 TEST(PhysicsHitOrder, SerialsKnownToLieBelowABoundSortTheSame) {
@@ -111,45 +108,32 @@ TEST(PhysicsHitOrder, SerialsKnownToLieBelowABoundSortTheSame) {
         {3u << 26, 1000},
     };
     std::mt19937 rng(11);
-    engine::HitOrder order;
     for (const Case& c : cases) {
-        for (const size_t count : {size_t{2}, size_t{9}, size_t{40}, engine::HitOrder::kRankedHits}) {
+        for (const size_t count : {size_t{2}, size_t{9}, size_t{40}, kQueryHits}) {
             const std::vector<std::uint32_t> serials = Serials(rng, count, c.lowest, c.bound - 1 - c.lowest, true);
-            for (const bool wide : {false, true}) {
-                engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(Sorted(order, serials.data(), serials.size(), c.bound), Expected(serials))
-                    << count << " hits below " << c.bound << (wide ? ", AVX2 allowed" : ", plain");
-            }
+            ASSERT_EQ(Sorted(serials), Expected(serials)) << count << " hits below " << c.bound;
         }
     }
-    engine::HitOrder::wideAllowed = true;
 }
 
-TEST(PhysicsHitOrder, EveryRankedCountOnBothPaths) {
+TEST(PhysicsHitOrder, EveryCountOfAFullQuery) {
     // Each count up to the ranked limit: the rank loops are unrolled per block of 8 (plain) or
     // 16 (AVX2) keys, so every padding length is a path of its own.
     std::mt19937 rng(7);
     // The same over spans too wide for 16-bit offsets, ranked on the whole serials (blocks of
     // 4 plain, 8 with AVX2); with AVX2, spans below 2^26 go through the sorting network, whose
     // register count also changes with the count.
-    engine::HitOrder order;
     for (const std::uint32_t span : {0xffffu, (1u << 26) - 2, 0x7fffffffu})
-        for (size_t count = 2; count <= engine::HitOrder::kRankedHits; ++count) {
+        for (size_t count = 2; count <= kQueryHits; ++count) {
             const std::vector<std::uint32_t> serials = Serials(rng, count, 1000, span, count % 2 == 0);
-            for (const bool wide : {false, true}) {
-                engine::HitOrder::wideAllowed = wide;
-                ASSERT_EQ(Sorted(order, serials), Expected(serials))
-                    << count << " hits over " << span << (wide ? ", AVX2 allowed" : ", plain");
-            }
+            ASSERT_EQ(Sorted(serials), Expected(serials)) << count << " hits over " << span;
         }
-    engine::HitOrder::wideAllowed = true;
 }
 
 TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
-    engine::HitOrder order;
-    EXPECT_TRUE(order.Sort(nullptr, 0).empty());
+    EXPECT_TRUE(Sorted(nullptr, 0).empty());
     const std::uint32_t one = 42;
-    EXPECT_EQ(Sorted(order, &one, 1), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(Sorted(&one, 1), std::vector<std::uint32_t>{0});
 
     // Serials bunched at one end of a wide span with a lone one far away: nearly all fall in
     // the first bucket, which is then sorted on its own (and must still come out right).
@@ -159,7 +143,7 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
             Serials(rng, bunched, 1000, static_cast<std::uint32_t>(bunched * 3), false);
         serials.push_back(4000000000u);
         std::shuffle(serials.begin(), serials.end(), rng);
-        ASSERT_EQ(Sorted(order, serials), Expected(serials)) << bunched << " bunched";
+        ASSERT_EQ(Sorted(serials), Expected(serials)) << bunched << " bunched";
     }
     // One bucket filled exactly to the 64 hits a bucket has room for on the AVX2 path, and
     // one past it (that pass then gives up and the counting pass sorts them): a run of
@@ -170,21 +154,16 @@ TEST(PhysicsHitOrder, CrowdedBucketsAndEdgeCounts) {
         const std::vector<std::uint32_t> spread = Serials(rng, 200 - run, 5000 + (1u << 18), 1u << 20, true);
         serials.insert(serials.end(), spread.begin(), spread.end());
         std::shuffle(serials.begin(), serials.end(), rng);
-        for (const bool wide : {false, true}) {
-            engine::HitOrder::wideAllowed = wide;
-            ASSERT_EQ(Sorted(order, serials), Expected(serials))
-                << run << " in the first bucket" << (wide ? ", AVX2 allowed" : ", plain");
-        }
+        ASSERT_EQ(Sorted(serials), Expected(serials)) << run << " in the first bucket";
     }
-    engine::HitOrder::wideAllowed = true;
     // Already in order and reversed.
     std::vector<std::uint32_t> rising(500);
     std::iota(rising.begin(), rising.end(), 7u);
-    EXPECT_EQ(Sorted(order, rising), Expected(rising));
+    EXPECT_EQ(Sorted(rising), Expected(rising));
     std::vector<std::uint32_t> falling(rising.rbegin(), rising.rend());
-    EXPECT_EQ(Sorted(order, falling), Expected(falling));
+    EXPECT_EQ(Sorted(falling), Expected(falling));
     falling.resize(50);
-    EXPECT_EQ(Sorted(order, falling), Expected(falling)) << "reversed, ranked";
+    EXPECT_EQ(Sorted(falling), Expected(falling)) << "reversed, ranked";
 }
 
 }  // namespace
