@@ -7,9 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiServices.h"
 #include "scenes/Scenes.h"
 
@@ -89,6 +92,7 @@ bool StartRendering(engine::Application& application) {
 struct GameFlags {
     std::string report;
     SessionFlags session;
+    engine::SimulatedAdSettings ads;
 
     void AddTo(engine::CommandLine& commandLine) {
         commandLine.AddFlag("--autoplay", "the autopilot plays the player's tornado through the joystick",
@@ -111,6 +115,12 @@ struct GameFlags {
                                   session.matchSeconds = seconds;
                                   return std::string();
                               });
+        commandLine.AddOption(
+            "--ads", "off|fill=F,delay=S,video=S",
+            "the simulated ad network: off serves no ads; else the share of loads that fill "
+            "(0 to 1, default 0.9), the seconds a load takes (default 1.5) and the seconds a "
+            "rewarded video plays (default 10)",
+            [this](std::string_view value) { return engine::SimulatedAdSettings::Parse(value, ads); });
         commandLine.AddOption("--ui-trace", "FILE",
                               "append a JSON line to FILE whenever the screen's panels change (for tests)",
                               [this](std::string_view value) {
@@ -121,6 +131,17 @@ struct GameFlags {
                               });
     }
 };
+
+// The simulated ad network of this run: its banner advertises the game's other arena in the
+// player's language, and a seeded run fails the same loads every time.
+void InstallAdNetwork(engine::SimulatedAdSettings ads, const engine::ApplicationOptions& options) {
+    ads.houseAd = engine::SystemLanguages::Current() == engine::SystemLanguage::Russian
+                      ? "Whirlwind: загляни в Гавань!"
+                      : "Whirlwind: try the Harbor arena!";
+    if (options.seed)
+        ads.seed = *options.seed;
+    engine::AdNetwork::Install(std::make_unique<engine::SimulatedAdNetwork>(ads));
+}
 
 // The report joins the first arena; the session, kept across loads, brings the other flags to
 // every arena the run loads.
@@ -209,6 +230,7 @@ int main(int argc, char** argv) {
         engine::DataDirectory::SetOverride(options.dataDir);
 
     engine::Application application(options);
+    InstallAdNetwork(game.ads, options);
     scenes::RegisterAll(application.Scenes());
     if (!application.Scenes().HasScene(options.scene)) {
         std::fprintf(stderr, "whirlwind: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(),

@@ -12,9 +12,19 @@ void Time::timeScale(float scale) {
     state.timeScale = scale < 0 ? 0 : scale;
 }
 
+void Time::AddPauseHold() {
+    ++state.pauseHolds;
+}
+
+void Time::RemovePauseHold() {
+    assert(state.pauseHolds > 0 && "a pause hold removed that was never placed");
+    if (state.pauseHolds > 0)
+        --state.pauseHolds;
+}
+
 void Time::BeginFrame(float unscaledSeconds, double realtimeNow) {
     state.unscaledDeltaTime = unscaledSeconds;
-    state.deltaTime = unscaledSeconds * state.timeScale;
+    state.deltaTime = paused() ? 0 : unscaledSeconds * state.timeScale;
     state.unscaledTime += unscaledSeconds;
     state.time += state.deltaTime;
     state.realtime = realtimeNow;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -34,31 +35,57 @@ void ToWindowPixel(Vec2 position, Sint32& x, Sint32& y) {
 }  // namespace
 
 bool Input::GetKey(Key key) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetKey(key);
 }
 bool Input::GetKeyDown(Key key) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetKeyDown(key);
 }
 bool Input::GetKeyUp(Key key) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetKeyUp(key);
 }
 float Input::GetAxis(std::string_view name) {
+    if (inputHeld())
+        return 0;
     return InputSystem::Get().GetAxis(name);
 }
 float Input::GetAxisRaw(std::string_view name) {
+    if (inputHeld())
+        return 0;
     return InputSystem::Get().GetAxisRaw(name);
 }
 Vec2 Input::mousePosition() {
     return InputSystem::Get().mousePosition();
 }
 bool Input::GetMouseButton(int button) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetMouseButton(button);
 }
 bool Input::GetMouseButtonDown(int button) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetMouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
+    if (inputHeld())
+        return false;
     return InputSystem::Get().GetMouseButtonUp(button);
+}
+
+void Input::AddInputHold() {
+    ++inputHolds;
+}
+
+void Input::RemoveInputHold() {
+    assert(inputHolds > 0 && "an input hold removed that was never placed");
+    if (inputHolds > 0)
+        --inputHolds;
 }
 
 void Input::InjectEvent(const SDL_Event& event) {

@@ -27,6 +27,13 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
 
+    // While any hold is placed the game reads no input: keys and mouse buttons read released and
+    // axes 0 (the state underneath is kept, so a key still held reads held once the holds go).
+    // Pointer events of the UI are not affected: whatever covers the screen takes them.
+    static void AddInputHold();
+    static void RemoveInputHold();
+    static bool inputHeld() { return inputHolds > 0; }
+
     static void InjectEvent(const SDL_Event& event);
     static void InjectKey(Key key, bool down, bool repeat = false);
     static void InjectText(std::string_view utf8);
@@ -39,6 +46,9 @@ public:
     static void InjectTouch(TouchPhase phase, Vec2 position, std::int64_t finger = 0, bool fromMouse = false);
     // A whole left click (press and release) at one place.
     static void InjectClick(Vec2 position);
+
+private:
+    static inline int inputHolds = 0;
 };
 
 }  // namespace engine

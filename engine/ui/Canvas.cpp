@@ -16,9 +16,16 @@ float Canvas::scaleFactor() const {
         Log::Error("Canvas '{}': reference resolution must be positive", gameObject().name);
         return 1;
     }
-    const Vec2 screen = UiSystem::ScreenSize();
-    const float scale = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    const Vec4 area = ScreenArea();
+    const float scale = std::min(area.z / referenceResolution.x, area.w / referenceResolution.y);
     return scale > 0 ? scale : 1;
+}
+
+Vec4 Canvas::ScreenArea() const {
+    const Vec2 screen = UiSystem::ScreenSize();
+    // Never more than half the window: the game keeps room to be played in.
+    const float reserved = coversReservedArea ? 0 : std::min(UiSystem::ReservedBottom(), screen.y * 0.5f);
+    return {0, reserved, screen.x, screen.y - reserved};
 }
 
 RectTransform& Canvas::rectTransform() const {
@@ -31,11 +38,11 @@ void Canvas::FitScreen() {
     RectTransform* own = GetComponent<RectTransform>();
     if (!own)
         return;
-    const Vec2 screen = UiSystem::ScreenSize();
+    const Vec4 area = ScreenArea();
     const float scale = scaleFactor();
     own->anchorMin = own->anchorMax = own->pivot = Vec2{0.5f};
-    own->sizeDelta = screen / scale;
-    const Vec3 centre{screen * 0.5f, 0};
+    own->sizeDelta = Vec2{area.z, area.w} / scale;
+    const Vec3 centre{area.x + area.z * 0.5f, area.y + area.w * 0.5f, 0};
     if (transform().position() != centre)
         transform().position(centre);
     if (transform().localScale() != Vec3(scale, scale, 1))

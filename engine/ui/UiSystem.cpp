@@ -38,6 +38,15 @@ Vec2 UiSystem::ScreenSize() {
     return {540, 960};
 }
 
+void UiSystem::ReserveBottom(float pixels) {
+    Get().reservedBottom = pixels > 0 ? pixels : 0;
+}
+
+float UiSystem::ReservedBottom() {
+    const UiSystem* ui = Find();
+    return ui ? ui->reservedBottom : 0;
+}
+
 void UiSystem::Register(Canvas* canvas) {
     if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
         canvases.push_back(canvas);

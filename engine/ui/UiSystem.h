@@ -36,6 +36,11 @@ public:
     // Window pixels the UI lays out for: what the painter drew last, else the input's window size.
     static Vec2 ScreenSize();
 
+    // Window pixels along the bottom kept for a strip of the platform's own (an ad banner):
+    // canvases lay out above it unless they cover it themselves. 0 by default.
+    static void ReserveBottom(float pixels);
+    static float ReservedBottom();
+
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
     // Enabled canvases, lowest sorting order first (ties keep their registration order).
@@ -54,6 +59,7 @@ private:
 
     std::vector<Canvas*> canvases;
     Vec2 drawnSize{0};
+    float reservedBottom = 0;
 };
 
 }  // namespace engine

@@ -28,7 +28,8 @@ std::vector<std::string> Lines(const std::string& output) {
 TEST(CommandLine, HelpListsEveryFlagAndTheScenesByName) {
     const auto result = RunProcess({WHIRLWIND_BINARY, "--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--help"})
+    for (const char* flag :
+         {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--ads", "--help"})
         EXPECT_NE(result.output.find(flag), std::string::npos) << flag;
     EXPECT_NE(result.output.find("City, Empty, Harbor, RenderDemo, UiDemo"), std::string::npos) << result.output;
 }
@@ -111,6 +112,8 @@ TEST(CommandLine, BadArgumentsPrintAClearMessageAndExitTwo) {
         // No match would ever end to be reported.
         {{"--headless", "--scene", "Empty", "--report", "/dev/null"}, "--report needs an arena with a match"},
         {{"--headless", "--scene", "UiDemo", "--frames", "3", "--autoplay"}, "--autoplay needs an arena"},
+        {{"--headless", "--scene", "Empty", "--frames", "5", "--ads", "fill=2"}, "fill expects a number from 0 to 1"},
+        {{"--headless", "--scene", "Empty", "--frames", "5", "--ads", "on"}, "expected key=value"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{WHIRLWIND_BINARY};
