@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "scenes/PropMeshes.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -34,14 +35,15 @@ void Camera() {
 }
 
 // A 100 × 50 grid of props in view, and one particle system kept at 2,000 live particles.
-void Load(const std::vector<engine::MeshKind>& kinds) {
+void Load(const std::vector<scenes::PropMesh>& kinds) {
     Camera();
     for (int i = 0; i < kMeshes; ++i) {
-        const engine::MeshKind kind = kinds[i % kinds.size()];
+        const scenes::PropMesh kind = kinds[i % kinds.size()];
         engine::GameObject& prop = engine::GameObject::Create("Prop");
         prop.transform().position({(i % 100 - 50) * 2.2f, 0, (i / 100) * 2.6f});
-        prop.transform().localScale(engine::Vec3(kind == engine::MeshKind::House ? 0.2f : 0.6f));
-        prop.AddComponent<engine::MeshRenderer>(kind, engine::Vec4(0.6f + 0.4f * (i % 3) / 2, 0.7f, 0.8f, 1));
+        prop.transform().localScale(engine::Vec3(kind == scenes::PropMesh::House ? 0.2f : 0.6f));
+        prop.AddComponent<engine::MeshRenderer>(scenes::PropMeshes::Get(kind),
+                                                engine::Vec4(0.6f + 0.4f * (i % 3) / 2, 0.7f, 0.8f, 1));
     }
     engine::GameObject& storm = engine::GameObject::Create("Storm");
     storm.transform().position({0, 0, 20});
@@ -130,10 +132,10 @@ int main(int argc, char** argv) {
     app.AddSystem(std::make_unique<engine::RenderSystem>(shownIn, std::move(renderer)));
     app.AddSystem(std::move(window));
     app.Scenes().RegisterScene("Clear", [](engine::Scene&) { Camera(); });
-    app.Scenes().RegisterScene("Cubes", [](engine::Scene&) { Load({engine::MeshKind::Box}); });
+    app.Scenes().RegisterScene("Cubes", [](engine::Scene&) { Load({scenes::PropMesh::Box}); });
     app.Scenes().RegisterScene("CityProps", [](engine::Scene&) {
-        Load({engine::MeshKind::Box, engine::MeshKind::Car, engine::MeshKind::Tree, engine::MeshKind::House,
-              engine::MeshKind::LampPost});
+        Load({scenes::PropMesh::Box, scenes::PropMesh::Car, scenes::PropMesh::Tree, scenes::PropMesh::House,
+              scenes::PropMesh::LampPost});
     });
 
     RatioReporter reporter;

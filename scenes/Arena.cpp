@@ -1,5 +1,6 @@
 // Scene objects of an arena from its plan, and the match set-up every arena shares.
 #include "scenes/Arena.h"
+#include "scenes/PropMeshes.h"
 
 #include "control/CameraController.h"
 #include "control/EnemyTornadoController.h"
@@ -33,7 +34,7 @@ engine::GameObject& Flat(const std::string& name, Vec3 centre, engine::Vec2 size
     auto& flat = engine::GameObject::Create(name);
     flat.transform().position({centre.x, lift, centre.z});
     flat.transform().localScale({size.x, 1, size.y});
-    auto& renderer = flat.AddComponent<engine::MeshRenderer>(engine::MeshKind::Plane, colour);
+    auto& renderer = flat.AddComponent<engine::MeshRenderer>(PropMeshes::Get(PropMesh::Plane), colour);
     renderer.castShadows = false;
     return flat;
 }
@@ -53,7 +54,7 @@ void BuildWalls(const ArenaPlan& plan) {
         object.transform().position(wall.center);
         object.transform().localScale(wall.size);
         if (wall.visible)
-            object.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, wall.colour).castShadows = false;
+            object.AddComponent<engine::MeshRenderer>(PropMeshes::Get(PropMesh::Box), wall.colour).castShadows = false;
         object.AddComponent<engine::BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1, 1, 1));
     }
 }
@@ -66,7 +67,7 @@ void BuildScenery(const ArenaPlan& plan) {
         object.transform().position(piece.position);
         object.transform().rotation(engine::AngleAxis(piece.yawDegrees, engine::kUp));
         object.transform().localScale(piece.scale);
-        object.AddComponent<engine::MeshRenderer>(piece.mesh, piece.colour).castShadows = false;
+        object.AddComponent<engine::MeshRenderer>(PropMeshes::Get(piece.mesh), piece.colour).castShadows = false;
     }
 }
 

@@ -4,9 +4,9 @@
 #include "scenes/ArenaNavigation.h"
 
 #include "engine/navigation/NavMesh.h"
-#include "engine/render/ProceduralMeshes.h"
 #include "scenes/ArenaPlan.h"
 #include "scenes/PropCatalog.h"
+#include "scenes/PropMeshes.h"
 
 namespace scenes {
 namespace {
@@ -17,10 +17,10 @@ constexpr float kFirstObstacleLevel = 6;  // houses and up
 
 engine::NavMeshBox FootprintOf(const PropPlacement& placement) {
     const PropType& type = TypeOf(placement.kind);
-    const engine::Bounds& bounds = engine::ProceduralMeshes::Get(type.mesh)->bounds();
+    const engine::Aabb& bounds = PropMeshes::Get(type.mesh)->bounds();
     const engine::Quat rotation = engine::AngleAxis(placement.yawDegrees, engine::kUp);
-    const engine::Vec3 centre = placement.position + rotation * (bounds.center() * type.scale);
-    return {centre, bounds.size() * type.scale, rotation};
+    const engine::Vec3 centre = placement.position + rotation * (bounds.Center() * type.scale);
+    return {centre, bounds.Size() * type.scale, rotation};
 }
 
 engine::NavMeshBox ObstacleOf(const WallPiece& wall) {

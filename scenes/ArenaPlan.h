@@ -5,8 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavMeshBox.h"
-#include "engine/render/ProceduralMeshes.h"
 #include "scenes/PropCatalog.h"
+#include "scenes/PropMeshes.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ struct FlatPiece {
 // A model without colliders that nothing can take or touch: quay faces, moored ships.
 struct DecorPiece {
     std::string name;
-    engine::MeshKind mesh;
+    PropMesh mesh;
     engine::Vec3 position;  // of the model's base
     engine::Vec3 scale;
     float yawDegrees;

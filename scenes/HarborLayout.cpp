@@ -4,6 +4,7 @@
 // crane pier reach north into the water. Invisible walls stand just off every quay edge, so the
 // water is never reachable, and the bots' mesh covers the quays alone.
 #include "scenes/HarborLayout.h"
+#include "scenes/PropMeshes.h"
 
 #include "scenes/ArenaNavigation.h"
 #include "scenes/ArenaRandom.h"
@@ -195,12 +196,8 @@ void AddGroundAndWater(ArenaPlan& plan) {
         plan.ground.push_back({centre, size, kConcrete});
         plan.walkable.push_back({centre - Vec3(0, 0.5f, 0), {size.x, 1, size.y}});
         // The quay's concrete face down to the water, just under its surface.
-        plan.decor.push_back({"Quay",
-                              engine::MeshKind::Box,
-                              centre - Vec3(0, 1.6f, 0),
-                              {size.x, 1.58f, size.y},
-                              0,
-                              {0.5f, 0.5f, 0.48f, 1}});
+        plan.decor.push_back(
+            {"Quay", PropMesh::Box, centre - Vec3(0, 1.6f, 0), {size.x, 1.58f, size.y}, 0, {0.5f, 0.5f, 0.48f, 1}});
     }
     plan.flats.push_back({"Water", {0, 0, 0}, {900, 900}, {0.14f, 0.42f, 0.6f, 1}, HarborLayout::kWaterLevel});
     // Land behind the boundary walls, so that the harbour lies on a coast, not on an island.
@@ -252,7 +249,7 @@ void AddFlats(ArenaPlan& plan) {
         const float length = edge.to - edge.from;
         const Vec3 centre = edge.At(middle, 0.3f);
         const Vec3 size = edge.alongX ? Vec3(length, 0.25f, 0.6f) : Vec3(0.6f, 0.25f, length);
-        plan.decor.push_back({"Kerb", engine::MeshKind::Box, centre, size, 0, {0.92f, 0.76f, 0.2f, 1}});
+        plan.decor.push_back({"Kerb", PropMesh::Box, centre, size, 0, {0.92f, 0.76f, 0.2f, 1}});
     }
 }
 
@@ -268,7 +265,7 @@ void AddMooredShips(Planner& p) {
     for (const Ship& ship : ships) {
         const float draught = 1.1f * ship.scale;  // the hull's lower part and the cradle under water
         p.plan.decor.push_back({"Moored ship",
-                                engine::MeshKind::Boat,
+                                PropMesh::Boat,
                                 {ship.x, HarborLayout::kWaterLevel - draught, ship.z},
                                 Vec3(ship.scale),
                                 ship.yaw,

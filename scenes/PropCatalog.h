@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/render/ProceduralMeshes.h"
+#include "scenes/PropMeshes.h"
 
 #include <span>
 #include <string_view>
@@ -51,7 +51,7 @@ enum class PropKind {
 struct PropType {
     PropKind kind;
     std::string_view name;
-    engine::MeshKind mesh;
+    PropMesh mesh;
     float level;
     engine::Vec3 scale;
     engine::Vec4 color;

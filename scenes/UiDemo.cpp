@@ -1,6 +1,7 @@
 // The UI demo scene and its two helper components (the draggable knob and the demo's own
 // bookkeeping, which only this scene uses).
 #include "scenes/UiDemo.h"
+#include "scenes/PropMeshes.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -225,33 +226,32 @@ private:
     bool dirty = false;
 };
 
-GameObject& Place(const char* name, engine::MeshKind kind, Vec3 position, float yaw, Vec4 color, Vec3 scale = Vec3(1)) {
+GameObject& Place(const char* name, PropMesh kind, Vec3 position, float yaw, Vec4 color, Vec3 scale = Vec3(1)) {
     GameObject& object = GameObject::Create(name);
     object.transform().position(position);
     object.transform().rotation(engine::AngleAxis(yaw, engine::kUp));
     object.transform().localScale(scale);
-    object.AddComponent<engine::MeshRenderer>(kind, color);
+    object.AddComponent<engine::MeshRenderer>(PropMeshes::Get(kind), color);
     return object;
 }
 
 void World() {
-    using engine::MeshKind;
-    Place("Ground", MeshKind::Plane, {0, 0, 0}, 0, {0.46f, 0.62f, 0.36f, 1}, {200, 1, 200})
+    Place("Ground", PropMesh::Plane, {0, 0, 0}, 0, {0.46f, 0.62f, 0.36f, 1}, {200, 1, 200})
         .GetComponent<engine::MeshRenderer>()
         ->castShadows = false;
-    Place("Road", MeshKind::Plane, {0, 0.01f, 20}, 0, {0.3f, 0.31f, 0.34f, 1}, {8, 1, 120})
+    Place("Road", PropMesh::Plane, {0, 0.01f, 20}, 0, {0.3f, 0.31f, 0.34f, 1}, {8, 1, 120})
         .GetComponent<engine::MeshRenderer>()
         ->castShadows = false;
     const Vec4 walls[] = {{1, 0.95f, 0.85f, 1}, {0.95f, 0.8f, 0.7f, 1}, {0.85f, 0.9f, 1, 1}};
     for (int i = 0; i < 6; ++i) {
-        Place("House", MeshKind::House, {-11, 0, 4.f + i * 11}, 90, walls[i % 3]);
-        Place(i % 2 ? "Tower" : "House", i % 2 ? MeshKind::Tower : MeshKind::House, {11, 0, 6.f + i * 11}, -90,
+        Place("House", PropMesh::House, {-11, 0, 4.f + i * 11}, 90, walls[i % 3]);
+        Place(i % 2 ? "Tower" : "House", i % 2 ? PropMesh::Tower : PropMesh::House, {11, 0, 6.f + i * 11}, -90,
               walls[(i + 1) % 3]);
     }
-    Place("Car", MeshKind::Car, {-2, 0, 4}, 0, {0.85f, 0.15f, 0.12f, 1});
-    Place("Car", MeshKind::Car, {2.5f, 0, 13}, 180, {0.15f, 0.35f, 0.85f, 1});
-    Place("Tree", MeshKind::Tree, {-6, 0, 2}, 30, Vec4(1));
-    Place("Tree", MeshKind::Tree, {6, 0, 9}, 70, Vec4(1));
+    Place("Car", PropMesh::Car, {-2, 0, 4}, 0, {0.85f, 0.15f, 0.12f, 1});
+    Place("Car", PropMesh::Car, {2.5f, 0, 13}, 180, {0.15f, 0.35f, 0.85f, 1});
+    Place("Tree", PropMesh::Tree, {-6, 0, 2}, 30, Vec4(1));
+    Place("Tree", PropMesh::Tree, {6, 0, 9}, 70, Vec4(1));
 
     GameObject& tornado = GameObject::Create("Tornado");
     tornado.transform().position({0, 0, 24});

@@ -53,6 +53,7 @@ bool StartRendering(engine::Application& application) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
     engine::WindowSettings settings;
+    settings.title = options.title;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.paced = !screenshot;
@@ -177,6 +178,8 @@ std::string SceneList(const engine::SceneManager& scenes) {
 
 int main(int argc, char** argv) {
     engine::ApplicationOptions options;
+    options.name = "whirlwind";
+    options.title = "Whirlwind";
     bool showHelp = false;
     engine::CommandLine commandLine;
     commandLine.AddFlag("--help", "show this help and exit", [&] { showHelp = true; });

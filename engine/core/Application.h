@@ -18,6 +18,10 @@
 namespace engine {
 
 struct ApplicationOptions {
+    // The application's name where it names files (its data folder, its screenshots): a
+    // folder name, lower case; and its title where a person reads it (the window's).
+    std::string name = "app";
+    std::string title = "App";
     bool headless = false;
     std::string scene;         // the first scene to load
     long frames = 0;           // stop after this many frames; 0 runs until quit

@@ -1,8 +1,8 @@
 // The input facade over the application's InputSystem.
 #include "engine/input/Input.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Utf8.h"
 
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>

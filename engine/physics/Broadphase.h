@@ -8,8 +8,8 @@
 // and tests its entries is its own (BroadphaseGrid.h) and described in docs/physics.md.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Aabb.h"
 #include "engine/physics/OrientedBox.h"
 
 #include <cstdint>

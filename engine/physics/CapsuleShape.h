@@ -2,8 +2,8 @@
 // controllers once their transform is applied.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Aabb.h"
 
 namespace engine {
 

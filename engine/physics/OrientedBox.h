@@ -2,8 +2,8 @@
 // object's position, rotation and scale are applied.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Aabb.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // bytes: the grid keeps a copy beside every entry).
 #pragma once
 
-#include "engine/physics/Aabb.h"
+#include "engine/core/Aabb.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/OrientedBox.h"
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,10 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-constexpr const char* kAppFolder = "whirlwind";
+// The folder's name: the running application's.
+std::string AppFolder() {
+    return Application::Exists() ? Application::Get().Options().name : ApplicationOptions{}.name;
+}
 
 fs::path& Override() {
     static fs::path overrideDirectory;
@@ -67,11 +71,11 @@ fs::path DataDirectory::Resolve() {
         return Override();
     const fs::path xdgData = AbsoluteFromEnvironment("XDG_DATA_HOME");
     if (!xdgData.empty())
-        return xdgData / kAppFolder;
+        return xdgData / AppFolder();
     const fs::path home = HomeDirectory();
     if (home.empty())
         return {};
-    return home / ".local" / "share" / kAppFolder;
+    return home / ".local" / "share" / AppFolder();
 }
 
 fs::path DataDirectory::Get() {

@@ -1,5 +1,6 @@
-// Where the game keeps the files it writes (settings, local leaderboard): the --data-dir override,
-// else $XDG_DATA_HOME/whirlwind, else ~/.local/share/whirlwind.
+// Where the application keeps the files it writes (settings, local leaderboard): the --data-dir
+// override, else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME being the running
+// application's name (ApplicationOptions::name; "app" when none runs).
 #pragma once
 
 #include <filesystem>

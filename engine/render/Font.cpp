@@ -2,7 +2,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <stb/stb_truetype.h>
 

@@ -18,7 +18,7 @@ Frustum::Frustum(const Mat4& m) {
         plane /= glm::length(Vec3(plane));
 }
 
-bool Frustum::Intersects(const Bounds& box) const {
+bool Frustum::Intersects(const Aabb& box) const {
     for (const Vec4& plane : planes) {
         // The corner furthest along the plane's normal.
         const Vec3 far(plane.x >= 0 ? box.max.x : box.min.x, plane.y >= 0 ? box.max.y : box.min.y,

@@ -1,8 +1,8 @@
 // The six planes of a camera's view volume, for culling boxes.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ public:
 
     // False only when the box lies wholly outside one plane (a few boxes near the corners pass
     // although outside; that only costs a draw).
-    bool Intersects(const Bounds& box) const;
+    bool Intersects(const Aabb& box) const;
 
 private:
     Vec4 planes[6];  // xyz inward normal, w offset: inside when dot(n, p) + w >= 0

@@ -2,8 +2,8 @@
 // built on the CPU (MeshBuilder, ProceduralMeshes); the GL backend uploads each once.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
 
-    const Bounds& bounds() const { return localBounds; }  // local units, pivot at the origin
+    const Aabb& bounds() const { return localBounds; }  // local units, pivot at the origin
     // Call after changing vertices or indices: refreshes the bounds and the revision, which
     // tells the GL backend to upload the mesh again.
     void RecalculateBounds();
@@ -31,7 +31,7 @@ public:
     long TriangleCount() const { return static_cast<long>(indices.size() / 3); }
 
 private:
-    Bounds localBounds;
+    Aabb localBounds;
     std::uint64_t revisionId = 0;
 };
 

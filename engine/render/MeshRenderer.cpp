@@ -14,11 +14,11 @@ MeshRenderer::~MeshRenderer() {
         system->Remove(this);
 }
 
-Bounds MeshRenderer::localBounds() const {
-    return mesh ? mesh->bounds() : Bounds{};
+Aabb MeshRenderer::localBounds() const {
+    return mesh ? mesh->bounds() : Aabb{};
 }
 
-Bounds MeshRenderer::worldBounds() const {
+Aabb MeshRenderer::worldBounds() const {
     return localBounds().Transformed(transform().localToWorldMatrix());
 }
 

@@ -2,8 +2,8 @@
 // together in one instanced draw call; objects outside the camera's view are culled.
 #pragma once
 
+#include "engine/core/Aabb.h"
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ProceduralMeshes.h"
 
@@ -22,8 +22,8 @@ public:
     Vec4 color{1};            // multiplies the mesh's tinted parts
     bool castShadows = true;  // a soft blob under the object
 
-    Bounds localBounds() const;  // the mesh's bounds; empty without a mesh
-    Bounds worldBounds() const;
+    Aabb localBounds() const;  // the mesh's bounds; empty without a mesh
+    Aabb worldBounds() const;
 
 protected:
     void OnEnable() override;

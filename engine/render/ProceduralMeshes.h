@@ -1,6 +1,6 @@
-// The engine's built-in low-poly meshes: primitives and the props a city and a harbour need, built once on
-// first use. Every mesh has its pivot at the centre of its base, y up, sizes in metres, and
-// exact local bounds (Mesh::bounds()) that colliders can take.
+// The engine's primitive meshes, built once on first use (what a game's own props look like
+// is the game's: it builds them with MeshBuilder). Every mesh has its pivot at the centre of its base, y up, sizes in
+// metres, and exact local bounds (Mesh::bounds()) that colliders can take.
 #pragma once
 
 #include "engine/render/Mesh.h"
@@ -16,31 +16,9 @@ enum class MeshKind {
     Cone,      // radius 0.5, height 1
     Sphere,    // diameter 1, resting on the ground
     Plane,     // 1 × 1, facing up, at height 0 (scale it into a ground or a road)
-    Tree,
-    Car,    // nose towards +z
-    House,  // door towards +z
-    Tower,
-    Bench,
-    LampPost,
-    Bus,
-    Person,
-    Hydrant,
-    TrafficCone,
-    Bin,
-    Crate,
-    Barrel,
-    Bollard,
-    Buoy,
-    Forklift,        // forks towards +z
-    Boat,            // a fishing boat on its cradle, bow towards +z
-    Container,       // one shipping container, doors towards -z
-    ContainerStack,  // two rows of three containers
-    Warehouse,       // doors on both long sides (+z and -z)
-    Crane,           // a quay crane, its boom along z
-    Lighthouse,
 };
 
-inline constexpr int kMeshKindCount = 27;
+inline constexpr int kMeshKindCount = 5;
 
 class ProceduralMeshes {
 public:

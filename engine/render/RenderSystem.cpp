@@ -183,7 +183,7 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
         if (!mesh || mesh->indices.empty())
             continue;
         const Mat4& model = renderer->transform().localToWorldMatrix();
-        const Bounds world = mesh->bounds().Transformed(model);
+        const Aabb world = mesh->bounds().Transformed(model);
         if (!frustum.Intersects(world)) {
             ++stats.culledMeshes;
             continue;
@@ -215,9 +215,9 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
         AddText(frame, *label);
 }
 
-void RenderSystem::AddShadow(FrameData& frame, const Bounds& world) {
+void RenderSystem::AddShadow(FrameData& frame, const Aabb& world) {
     const float ground = settings.shadowGroundHeight;
-    const Vec3 size = world.size();
+    const Vec3 size = world.Size();
     const float above = world.min.y - ground;
     if (above < -0.5f || size.x <= 0 || size.z <= 0)
         return;  // under the ground, or flat
@@ -230,7 +230,7 @@ void RenderSystem::AddShadow(FrameData& frame, const Bounds& world) {
     const Vec2 shift = glm::length(Vec2(light.x, light.z)) > 1e-4f && light.y < 0
                            ? Vec2(light.x, light.z) / -light.y * std::min(size.y * 0.18f, 2.f)
                            : Vec2(0);
-    const Vec3 centre(world.center().x + shift.x, ground + 0.02f, world.center().z + shift.y);
+    const Vec3 centre(world.Center().x + shift.x, ground + 0.02f, world.Center().z + shift.y);
     const Vec2 radius = Vec2(size.x, size.z) * 0.5f * (1.25f + 0.3f * (1 - fade));
     frame.shadows.push_back({centre, radius, settings.shadowStrength * fade});
 }
@@ -308,7 +308,7 @@ void RenderSystem::SaveScreenshotOnKey() {
         Log::Error("screenshot: cannot create {}: {}", folder.string(), error.message());
         return;
     }
-    SaveScreenshot((folder / fmt::format("whirlwind-{}.png", Time::frameCount())).string());
+    SaveScreenshot((folder / fmt::format("{}-{}.png", Application::Get().Options().name, Time::frameCount())).string());
 }
 
 void RenderSystem::EndFrame() {

@@ -22,7 +22,7 @@ class Renderer;
 class TextMesh;
 class UiDrawer;
 class Window;
-struct Bounds;
+struct Aabb;
 struct FrameData;
 
 class RenderSystem : public FrameSystem {
@@ -79,7 +79,7 @@ public:
 private:
     struct Scratch;
     void BuildFrame(FrameData& frame, const Camera& camera);
-    void AddShadow(FrameData& frame, const Bounds& world);
+    void AddShadow(FrameData& frame, const Aabb& world);
     void AddText(FrameData& frame, const TextMesh& label);
 
     Window* window;

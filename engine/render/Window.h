@@ -19,7 +19,7 @@ namespace engine {
 struct WindowSettings {
     int width = 540;  // pixels, > 0
     int height = 960;
-    std::string title = "Whirlwind";
+    std::string title;     // the application's (ApplicationOptions::title)
     bool paced = true;     // vsync or a 60 fps cap; off for screenshots and benchmarks
     int multisamples = 4;  // anti-aliasing samples per pixel, 0 = none
 };

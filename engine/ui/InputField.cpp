@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 

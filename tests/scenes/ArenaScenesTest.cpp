@@ -71,7 +71,7 @@ TEST_P(ArenaScenesTest, EveryPropStandsOnItsBaseWithATriggerBoxOverASolidBoxOnIt
         EXPECT_FALSE(solid->isTrigger) << object.name;
         const auto* renderer = object.GetComponent<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << object.name;
-        const engine::Bounds bounds = renderer->worldBounds();
+        const engine::Aabb bounds = renderer->worldBounds();
         EXPECT_NEAR(bounds.min.y, 0.f, 0.05f) << object.name << " does not stand on the ground";
         // A prop beyond the ground (outside the walls, over water) is one no tornado can reach.
         const Vec3 p = object.transform().position();

@@ -63,7 +63,7 @@ TEST(TornadoLook, TheFunnelIsNarrowAtTheGroundWideAtTheTopAndGrowsWithTheTornado
     auto radius = [](const engine::MeshRenderer* band) { return band->transform().lossyScale().x; };
     for (size_t i = 1; i < bands.size(); ++i) {
         EXPECT_GT(radius(bands[i]), radius(bands[i - 1])) << "band " << i + 1 << " is wider than the one below";
-        EXPECT_GT(bands[i]->worldBounds().center().y, bands[i - 1]->worldBounds().center().y);
+        EXPECT_GT(bands[i]->worldBounds().Center().y, bands[i - 1]->worldBounds().Center().y);
     }
     const float top = radius(bands.back());
     EXPECT_GT(top, 4 * radius(bands.front()));

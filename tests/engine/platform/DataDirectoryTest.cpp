@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
 
@@ -45,9 +46,18 @@ private:
     std::optional<std::string> previous;
 };
 
+// The folder is named after the running application.
+engine::ApplicationOptions Named(const char* name) {
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.name = name;
+    return options;
+}
+
 class DataDirectoryTest : public ::testing::Test {
 protected:
     void TearDown() override { DataDirectory::SetOverride({}); }
+    engine::Application application{Named("whirlwind")};
 };
 
 TEST_F(DataDirectoryTest, ResolvesOverrideThenXdgDataHomeThenHome) {

@@ -47,18 +47,18 @@ protected:
 TEST_F(RenderSystemTest, OneDrawCallPerMeshKindAndCulledObjectsCostNothing) {
     for (int i = 0; i < 3; ++i)
         Prop(MeshKind::Box, {i * 2.f - 2, 0, 10});
-    Prop(MeshKind::Car, {0, 0, 20});
-    Prop(MeshKind::Car, {3, 0, 25});
+    Prop(MeshKind::Cylinder, {0, 0, 20});
+    Prop(MeshKind::Cylinder, {3, 0, 25});
     Prop(MeshKind::Box, {0, 0, -10}).castShadows = false;  // behind the camera
-    Prop(MeshKind::Car, {500, 0, 10});                     // far to the right
+    Prop(MeshKind::Cylinder, {500, 0, 10});                // far to the right
     const auto& stats = Frame();
     EXPECT_EQ(stats.visibleMeshes, 5);
     EXPECT_EQ(stats.culledMeshes, 2);
     const long boxTriangles = engine::ProceduralMeshes::Get(MeshKind::Box)->TriangleCount();
-    const long carTriangles = engine::ProceduralMeshes::Get(MeshKind::Car)->TriangleCount();
+    const long cylinderTriangles = engine::ProceduralMeshes::Get(MeshKind::Cylinder)->TriangleCount();
     // Two mesh batches and one for the five blob shadows.
     EXPECT_EQ(stats.drawCalls, 3);
-    EXPECT_EQ(stats.triangles, 3 * boxTriangles + 2 * carTriangles + 5 * 2);
+    EXPECT_EQ(stats.triangles, 3 * boxTriangles + 2 * cylinderTriangles + 5 * 2);
 }
 
 TEST_F(RenderSystemTest, DisabledRenderersAndObjectsWithoutAMeshAreNotDrawn) {

@@ -1,6 +1,6 @@
 // UTF-8 decoding: every malformed sequence turns into exactly one U+FFFD and the text after it
 // still decodes; encoding round-trips.
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // UTF-8 decoding with U+FFFD for malformed input, and encoding.
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,5 @@
-// An axis-aligned box in world space: the broadphase's unit of space.
+// An axis-aligned box, in local or world units: a mesh's bounds, what a renderer culls, the
+// broadphase's unit of space.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -13,15 +14,17 @@ struct Aabb {
 
     static Aabb Around(Vec3 centre, Vec3 halfExtents) { return {centre - halfExtents, centre + halfExtents}; }
 
+    Vec3 Center() const { return (min + max) * 0.5f; }
+    Vec3 Size() const { return max - min; }
+    Vec3 Extents() const { return (max - min) * 0.5f; }
+
     // Closed intervals: boxes that only touch overlap, so a sphere resting on a face is not missed.
     bool Overlaps(const Aabb& other) const {
         return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y &&
                min.z <= other.max.z && other.min.z <= max.z;
     }
-    // The same without early exits: cheaper in tight loops where the answer is unpredictable.
-    bool OverlapsBranchless(const Aabb& other) const {
-        return (min.x <= other.max.x) & (other.min.x <= max.x) & (min.y <= other.max.y) & (other.min.y <= max.y) &
-               (min.z <= other.max.z) & (other.min.z <= max.z);
+    bool Contains(Vec3 p) const {
+        return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
     }
     float SquaredDistance(Vec3 point) const {
         float sum = 0;
@@ -33,28 +36,25 @@ struct Aabb {
         }
         return sum;
     }
-    float SquaredFarthest(Vec3 point) const {
-        float sum = 0;
-        for (int i = 0; i < 3; ++i) {
-            const float toMin = point[i] - min[i];
-            const float toMax = max[i] - point[i];
-            const float reach = toMin > toMax ? toMin : toMax;
-            sum += reach * reach;
-        }
-        return sum;
-    }
-    bool Contains(const Aabb& inner) const {
-        return min.x <= inner.min.x && min.y <= inner.min.y && min.z <= inner.min.z && inner.max.x <= max.x &&
-               inner.max.y <= max.y && inner.max.z <= max.z;
-    }
     bool IsFinite() const {
         return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
                std::isfinite(max.y) && std::isfinite(max.z);
     }
+
     Aabb Expanded(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
-    Aabb Union(const Aabb& other) const { return {glm::min(min, other.min), glm::max(max, other.max)}; }
-    Vec3 Center() const { return (min + max) * 0.5f; }
-    Vec3 Size() const { return max - min; }
+    void Encapsulate(Vec3 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    // The box around this one after `matrix` (rotation, scale, translation).
+    Aabb Transformed(const Mat4& matrix) const {
+        const Vec3 c = Vec3(matrix * Vec4(Center(), 1));
+        const Vec3 e = Extents();
+        Vec3 reach(0);
+        for (int axis = 0; axis < 3; ++axis)
+            reach += glm::abs(Vec3(matrix[axis])) * e[axis];
+        return {c - reach, c + reach};
+    }
 };
 
 }  // namespace engine
