@@ -1,0 +1,56 @@
+// The score service's HTTP side: the JSON API under /v1 and the board's web page, in front of
+// one BoardStore. Runs on cpp-httplib's thread pool; Stop() lets the requests in flight finish.
+#pragma once
+
+#include "app/leaderboard/BoardStore.h"
+#include "app/leaderboard/RateLimiter.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace leaderboard {
+
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0 takes any free port
+    // Each open keep-alive connection holds a thread while it lasts.
+    int threads = 64;
+    double requestsPerSecond = 20;  // per client address; 0 turns the limit off
+    // Empty turns the administrator API off.
+    std::string adminToken;
+};
+
+class LeaderboardServer {
+public:
+    static constexpr size_t kMaxBodyBytes = 4096;
+
+    LeaderboardServer(BoardStore& store, ServerSettings settings);
+    ~LeaderboardServer();
+    LeaderboardServer(const LeaderboardServer&) = delete;
+    LeaderboardServer& operator=(const LeaderboardServer&) = delete;
+
+    // Binds the listening socket; the port bound, or -1 when it cannot.
+    int Bind();
+    // Serves until Stop(), then waits for the requests in flight.
+    void Run();
+    // Safe from any thread, also before Run().
+    void Stop();
+
+private:
+    void AddRoutes();
+
+    BoardStore& store;
+    ServerSettings settings;
+    RateLimiter limiter;
+    std::unique_ptr<httplib::Server> server;
+    std::atomic<bool> runEntered = false;
+    std::atomic<bool> runFinished = false;
+    std::atomic<bool> stopRequested = false;
+};
+
+}  // namespace leaderboard

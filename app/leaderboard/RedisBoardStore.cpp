@@ -1,0 +1,249 @@
+// Redis board. The sorted set's members are "<inverted sequence>:<player>", so that among equal
+// scores the one reached first sorts last by member and so first in a reverse range.
+#include "app/leaderboard/RedisBoardStore.h"
+
+#include <hiredis/hiredis.h>
+
+#include <memory>
+
+namespace leaderboard {
+namespace {
+
+const char* const kRankKey = "{whirlwind}:rank";
+const char* const kPlayersKey = "{whirlwind}:players";
+const char* const kSequenceKey = "{whirlwind}:sequence";
+const std::string kSubmissionPrefix = "{whirlwind}:submission:";
+const char* const kSubmissionSeconds = "604800";  // a retry comes within minutes; a week is plenty
+
+// KEYS: rank, players, sequence, submission. ARGV: player, name, score, seconds to keep the key.
+// Answers {outcome, best, rank, name}: outcome 0 stored, 1 repeated, 2 conflict.
+const char* const kSubmitScript = R"lua(
+local fingerprint = ARGV[1] .. '\n' .. ARGV[3] .. '\n' .. ARGV[2]
+local prior = redis.call('GET', KEYS[4])
+local outcome = 0
+if prior then
+  if prior ~= fingerprint then return {2, 0, 0, ''} end
+  outcome = 1
+else
+  redis.call('SET', KEYS[4], fingerprint, 'EX', ARGV[4])
+  local sequence = redis.call('INCR', KEYS[3])
+  local score = tonumber(ARGV[3])
+  local old = redis.call('HGET', KEYS[2], ARGV[1])
+  local member = nil
+  local best = score
+  if old then
+    local oldScore, oldMember = string.match(old, '^(%d+)\n([^\n]+)\n')
+    if tonumber(oldScore) >= score then
+      member = oldMember
+      best = tonumber(oldScore)
+    else
+      redis.call('ZREM', KEYS[1], oldMember)
+    end
+  end
+  if not member then
+    member = string.format('%015d', 999999999999999 - sequence) .. ':' .. ARGV[1]
+    redis.call('ZADD', KEYS[1], score, member)
+  end
+  redis.call('HSET', KEYS[2], ARGV[1], string.format('%d', best) .. '\n' .. member .. '\n' .. ARGV[2])
+end
+local row = redis.call('HGET', KEYS[2], ARGV[1])
+if not row then return {outcome, 0, 0, ''} end
+local best, member, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
+return {outcome, tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, name}
+)lua";
+
+// KEYS: rank, players. ARGV: limit. Answers player, name, score for each row, highest first.
+const char* const kTopScript = R"lua(
+local members = redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
+local rows = {}
+for _, member in ipairs(members) do
+  local player = string.sub(member, 17)
+  local row = redis.call('HGET', KEYS[2], player)
+  if row then
+    local best, _, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
+    table.insert(rows, player)
+    table.insert(rows, name)
+    table.insert(rows, best)
+  end
+end
+return rows
+)lua";
+
+// KEYS: rank, players. ARGV: player. Answers {} or {best, rank, name}.
+const char* const kFindScript = R"lua(
+local row = redis.call('HGET', KEYS[2], ARGV[1])
+if not row then return {} end
+local best, member, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
+return {tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, name}
+)lua";
+
+// KEYS: rank, players. ARGV: player. Answers 1 when a row was removed.
+const char* const kRemoveScript = R"lua(
+local row = redis.call('HGET', KEYS[2], ARGV[1])
+if not row then return 0 end
+local _, member = string.match(row, '^(%d+)\n([^\n]+)\n')
+redis.call('ZREM', KEYS[1], member)
+redis.call('HDEL', KEYS[2], ARGV[1])
+return 1
+)lua";
+
+struct ReplyDeleter {
+    void operator()(redisReply* reply) const { freeReplyObject(reply); }
+};
+using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+
+std::string Text(const redisReply* element) {
+    if (element->type == REDIS_REPLY_STRING || element->type == REDIS_REPLY_STATUS)
+        return std::string(element->str, element->len);
+    if (element->type == REDIS_REPLY_INTEGER)
+        return std::to_string(element->integer);
+    return {};
+}
+
+std::int64_t Number(const redisReply* element) {
+    if (element->type == REDIS_REPLY_INTEGER)
+        return element->integer;
+    return std::stoll(Text(element));
+}
+
+}  // namespace
+
+class RedisBoardStore::Connection {
+public:
+    explicit Connection(RedisBoardStore& store) : store(store), context(store.Borrow()) {}
+    ~Connection() { store.Return(context, healthy); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs a script with the board's two keys (and any further ones) and its arguments.
+    Reply Script(const char* script, std::vector<std::string> keys, const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{"EVAL", script, std::to_string(keys.size())};
+        words.insert(words.end(), keys.begin(), keys.end());
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return Command(words);
+    }
+
+    Reply Command(const std::vector<std::string>& words) {
+        std::vector<const char*> pointers;
+        std::vector<size_t> lengths;
+        for (const std::string& word : words) {
+            pointers.push_back(word.data());
+            lengths.push_back(word.size());
+        }
+        Reply reply(static_cast<redisReply*>(
+            redisCommandArgv(context, static_cast<int>(words.size()), pointers.data(), lengths.data())));
+        if (!reply) {
+            healthy = false;
+            throw StoreError(std::string("redis: ") + (context->errstr[0] ? context->errstr : "no answer"));
+        }
+        if (reply->type == REDIS_REPLY_ERROR)
+            throw StoreError("redis: " + std::string(reply->str, reply->len));
+        return reply;
+    }
+
+private:
+    RedisBoardStore& store;
+    redisContext* context;
+    bool healthy = true;
+};
+
+RedisBoardStore::RedisBoardStore(std::string host, int port) : host(std::move(host)), port(port) {
+    Connection connection(*this);
+    connection.Command({"PING"});
+}
+
+RedisBoardStore::~RedisBoardStore() {
+    for (redisContext* context : idle)
+        redisFree(context);
+}
+
+redisContext* RedisBoardStore::Open() const {
+    const timeval timeout{2, 0};
+    redisContext* context = redisConnectWithTimeout(host.c_str(), port, timeout);
+    if (!context)
+        throw StoreError("redis: out of memory");
+    if (context->err) {
+        const std::string message = context->errstr;
+        redisFree(context);
+        throw StoreError("redis: cannot connect to " + host + ":" + std::to_string(port) + ": " + message);
+    }
+    redisSetTimeout(context, timeout);
+    return context;
+}
+
+redisContext* RedisBoardStore::Borrow() {
+    {
+        std::lock_guard lock(mutex);
+        if (!idle.empty()) {
+            redisContext* context = idle.back();
+            idle.pop_back();
+            return context;
+        }
+    }
+    return Open();
+}
+
+void RedisBoardStore::Return(redisContext* context, bool healthy) {
+    // A connection that lost its server is dropped; the next call opens a fresh one.
+    if (!healthy || context->err) {
+        redisFree(context);
+        return;
+    }
+    std::lock_guard lock(mutex);
+    idle.push_back(context);
+}
+
+SubmitResult RedisBoardStore::Submit(const Score& score) {
+    Connection connection(*this);
+    Reply reply =
+        connection.Script(kSubmitScript, {kRankKey, kPlayersKey, kSequenceKey, kSubmissionPrefix + score.submission},
+                          {score.player, score.name, std::to_string(score.score), kSubmissionSeconds});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4)
+        throw StoreError("redis: unexpected answer to a submission");
+    const std::int64_t outcome = Number(reply->element[0]);
+    if (outcome == 2)
+        return {SubmitOutcome::Conflict, {}};
+    Standing standing{score.player, Text(reply->element[3]), Number(reply->element[1]), Number(reply->element[2])};
+    if (standing.rank == 0)  // repeated after the player was removed
+        standing = {score.player, score.name, score.score, 0};
+    return {outcome == 1 ? SubmitOutcome::Repeated : SubmitOutcome::Stored, standing};
+}
+
+std::vector<Standing> RedisBoardStore::Top(int limit) {
+    Connection connection(*this);
+    Reply reply = connection.Script(kTopScript, {kRankKey, kPlayersKey}, {std::to_string(limit)});
+    std::vector<Standing> rows;
+    if (reply->type != REDIS_REPLY_ARRAY)
+        throw StoreError("redis: unexpected answer to a top list");
+    for (size_t i = 0; i + 2 < reply->elements; i += 3)
+        rows.push_back({Text(reply->element[i]), Text(reply->element[i + 1]), Number(reply->element[i + 2]),
+                        static_cast<std::int64_t>(rows.size()) + 1});
+    return rows;
+}
+
+std::optional<Standing> RedisBoardStore::Find(const std::string& player) {
+    Connection connection(*this);
+    Reply reply = connection.Script(kFindScript, {kRankKey, kPlayersKey}, {player});
+    if (reply->type != REDIS_REPLY_ARRAY)
+        throw StoreError("redis: unexpected answer to a player");
+    if (reply->elements < 3)
+        return std::nullopt;
+    return Standing{player, Text(reply->element[2]), Number(reply->element[0]), Number(reply->element[1])};
+}
+
+bool RedisBoardStore::Remove(const std::string& player) {
+    Connection connection(*this);
+    return Number(connection.Script(kRemoveScript, {kRankKey, kPlayersKey}, {player}).get()) == 1;
+}
+
+bool RedisBoardStore::Healthy() {
+    try {
+        Connection connection(*this);
+        connection.Command({"PING"});
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+}  // namespace leaderboard

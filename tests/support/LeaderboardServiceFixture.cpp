@@ -1,0 +1,64 @@
+#include "support/LeaderboardServiceFixture.h"
+
+#include "app/leaderboard/OpenBoardStore.h"
+
+#include <fmt/format.h>
+
+namespace testing_support {
+
+leaderboard::ServerSettings LeaderboardServiceFixture::Unlimited() {
+    leaderboard::ServerSettings settings;
+    settings.port = 0;
+    settings.threads = 16;
+    settings.requestsPerSecond = 0;
+    return settings;
+}
+
+LeaderboardServiceFixture::LeaderboardServiceFixture(StoreKind kind, leaderboard::ServerSettings settings) {
+    std::string setting = "sqlite";
+    if (kind == StoreKind::Redis) {
+        redis = std::make_unique<RedisServer>();
+        if (!redis->Ready()) {
+            problem = redis->Problem();
+            return;
+        }
+        setting = redis->Url();
+    }
+    try {
+        store = leaderboard::OpenBoardStore(setting, dir.path());
+    } catch (const leaderboard::StoreError& error) {
+        problem = error.what();
+        return;
+    }
+    settings.port = 0;
+    server = std::make_unique<leaderboard::LeaderboardServer>(*store, settings);
+    port = server->Bind();
+    if (port < 0) {
+        problem = "the service could not bind a port";
+        return;
+    }
+    serving = std::thread([this] { server->Run(); });
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_connection_timeout(5);
+    client->set_read_timeout(5);
+}
+
+LeaderboardServiceFixture::~LeaderboardServiceFixture() {
+    client.reset();
+    if (server)
+        server->Stop();
+    if (serving.joinable())
+        serving.join();
+}
+
+httplib::Result LeaderboardServiceFixture::Submit(const std::string& player, const std::string& name, long long score,
+                                                  const std::string& submission) {
+    const nlohmann::json body{{"player", player}, {"name", name}, {"score", score}, {"submission", submission}};
+    return client->Post("/v1/scores", body.dump(), "application/json");
+}
+
+std::string TestId(int n) {
+    return fmt::format("{:032x}", static_cast<unsigned>(n));
+}
+
+}  // namespace testing_support

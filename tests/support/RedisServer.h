@@ -1,0 +1,40 @@
+// A private redis-server for one test: on a free loopback port, in memory only, stopped by the
+// destructor. Tests of the Redis store run against it, never against a shared server.
+#pragma once
+
+#include "support/Process.h"
+
+#include <memory>
+#include <string>
+
+namespace e2e {
+class Process;
+}
+
+namespace testing_support {
+
+class RedisServer {
+public:
+    RedisServer();
+    ~RedisServer();
+    RedisServer(const RedisServer&) = delete;
+    RedisServer& operator=(const RedisServer&) = delete;
+
+    // False when redis-server could not be started; `Problem()` says why.
+    bool Ready() const { return ready; }
+    const std::string& Problem() const { return problem; }
+    int Port() const { return port; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port); }
+
+private:
+    TempDir dir;
+    int port = 0;
+    bool ready = false;
+    std::string problem;
+    std::unique_ptr<e2e::Process> process;
+};
+
+// A loopback TCP port that was free a moment ago.
+int FreeLoopbackPort();
+
+}  // namespace testing_support
