@@ -5,13 +5,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "hud/RowControl.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
 #include "menus/ConnectingServer.h"
 
 namespace {
 
-void SetChildText(engine::Transform& row, const char* childName, const std::string& text) {
+void SetChildText(engine::Transform& row, const char* childName, const std::string& text, bool own) {
     engine::Transform* child = row.Find(childName);
     engine::Text* label = child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
     if (!label) {
@@ -19,6 +20,7 @@ void SetChildText(engine::Transform& row, const char* childName, const std::stri
         return;
     }
     label->text(text);
+    label->tint = own ? RowControl::kOwnRowTint : engine::Vec4{1.f};
 }
 
 }  // namespace
@@ -64,7 +66,8 @@ void ComplitePanel::SetLeader() {
         }
         if (!tornadoes[i])
             continue;
-        SetChildText(*row, "PlayerName", tornadoes[i]->playerName);
-        SetChildText(*row, "Lvl", std::to_string(tornadoes[i]->countItems));
+        const bool own = tornadoes[i]->gameObject().CompareTag("Player");
+        SetChildText(*row, "PlayerName", tornadoes[i]->playerName, own);
+        SetChildText(*row, "Lvl", std::to_string(tornadoes[i]->countItems), own);
     }
 }

@@ -34,8 +34,13 @@ void RowControl::FillRow() {
         return;
     }
     const engine::LeaderboardEntry& entry = scores[static_cast<size_t>(_index)];
-    if (_namePlayer)
+    const engine::Vec4 tint = entry.own ? kOwnRowTint : engine::Vec4{1.f};
+    if (_namePlayer) {
         _namePlayer->text(entry.playerName);
-    if (_scorePlayer)
+        _namePlayer->tint = tint;
+    }
+    if (_scorePlayer) {
         _scorePlayer->text(std::to_string(entry.score));
+        _scorePlayer->tint = tint;
+    }
 }

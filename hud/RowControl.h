@@ -1,11 +1,12 @@
 // One row of the global leaderboard: the name and score of the entry at its rank. It takes a
 // snapshot of the leaderboard each time it is shown and fills itself a moment later; a row
-// whose rank has no entry hides itself.
+// whose rank has no entry hides itself. The player's own row shows in gold.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/LeaderboardEntry.h"
+#include "engine/ui/Graphic.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     std::vector<engine::LeaderboardEntry> scores;  // highest score first
 
     static constexpr float kFillDelay = 0.1f;  // seconds
+    // The tint of the player's own row, here and in the results.
+    static constexpr engine::Vec4 kOwnRowTint{1.f, 0.8f, 0.25f, 1.f};
 
     void FillRow();
 

@@ -150,7 +150,9 @@ void GameManager::TickTimer() {
         return;
     }
     if (timerSeconds <= 0 && timerMinuts <= 0 && dl) {
-        dl->AddScore(playerController->playerName, PlayerLvl());
+        // The board ranks by what the results rank by, the items absorbed in this match; the
+        // stored account level never changes in play and would rank nobody.
+        dl->AddScore(playerController->playerName, playerController->countItems);
         levelComplite = true;
         // Counted in the store itself: another game on the same data folder may have ended a
         // match since this one started, and the count stops at its largest value.

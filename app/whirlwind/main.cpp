@@ -12,6 +12,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/HttpLeaderboardTransport.h"
+#include "engine/sdk/LeaderboardClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiServices.h"
 #include "scenes/Scenes.h"
@@ -122,6 +124,16 @@ struct GameFlags {
             "(0 to 1, default 0.9), the seconds a load takes (default 1.5) and the seconds a "
             "rewarded video plays (default 10)",
             [this](std::string_view value) { return engine::SimulatedAdSettings::Parse(value, ads); });
+        commandLine.AddOption("--leaderboard", "URL",
+                              "share the leaderboard through the score service at URL (http://HOST:PORT); "
+                              "without it the board is this machine's own",
+                              [](std::string_view value) {
+                                  const std::string url(value);
+                                  if (!engine::HttpLeaderboardTransport::IsUsableUrl(url))
+                                      return std::string("expected http://HOST:PORT");
+                                  engine::LeaderboardClient::UseService(url);
+                                  return std::string();
+                              });
         commandLine.AddOption("--ui-trace", "FILE",
                               "append a JSON line to FILE whenever the screen's panels change (for tests)",
                               [this](std::string_view value) {

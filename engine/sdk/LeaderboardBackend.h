@@ -3,6 +3,7 @@
 
 #include "engine/sdk/LeaderboardEntry.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,13 @@ public:
     virtual std::vector<LeaderboardEntry> LoadEntries() = 0;
     // Hands one new entry over; must return at once (the work happens elsewhere).
     virtual void Submit(const LeaderboardEntry& entry) = 0;
+    // True when the board holds one row per player, their best, as an online board does; a new
+    // score of this player then replaces their own row instead of adding one.
+    virtual bool KeepsBestPerPlayer() const { return false; }
+    // A newer board than the one loaded, once, when the backend has fetched one since.
+    virtual std::optional<std::vector<LeaderboardEntry>> TakeUpdate() { return std::nullopt; }
+    // Called every frame: a backend without a thread of its own does its work here.
+    virtual void Poll() {}
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The leaderboard client the match hands its result to: adds a score without waiting and gives
-// the current entries, highest score first. Backed locally unless another backend is set.
+// the current entries, highest score first. Backed locally unless a service is named (then
+// online, see OnlineLeaderboardBackend) or another backend is set.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,6 +22,10 @@ public:
     // there are no entries.
     std::vector<LeaderboardEntry> GetEntries() const;
 
+    // Clients created from now on talk to the score service at `url` (http://HOST:PORT); empty
+    // goes back to the local board.
+    static void UseService(std::string url);
+
     // Replaces the backend (before the first use); the entries are reloaded from it.
     void SetBackend(std::unique_ptr<LeaderboardBackend> backend);
     LeaderboardBackend* Backend() const { return backend.get(); }
@@ -29,6 +34,7 @@ protected:
     // Fetches the entries as the scene starts, so that everything that reads them later (the
     // leaderboard rows at the end of a match) finds them there and not still on their way.
     void Start() override { EnsureLoaded(); }
+    void Update() override;
 
 private:
     void EnsureLoaded() const;

@@ -76,6 +76,16 @@ std::vector<std::pair<std::string, int>> LeaderboardEntries(const std::filesyste
     return entries;
 }
 
+// The items the player's tornado absorbed in a reported match (-1 without one).
+int PlayerItems(const json& report) {
+    if (!report.is_object() || !report.contains("tornadoes"))
+        return -1;
+    for (const json& tornado : report.at("tornadoes"))
+        if (tornado.at("isPlayer").get<bool>())
+            return tornado.at("countItems").get<int>();
+    return -1;
+}
+
 // The report of a finished match as a player would check the results table.
 void ExpectSoundResults(const json& report, const std::string& playerName) {
     ASSERT_TRUE(report.is_object()) << "no report";
@@ -153,15 +163,16 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     ExpectTornadoesMet(first.report);
     EXPECT_EQ(first.report.at("GameCount").get<int>(), 1);
     const auto afterFirst = LeaderboardEntries(dataDir / "leaderboard.db");
-    EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, int>>{{name, 3}}))
-        << "the player's name and account level go to the leaderboard";
+    EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, int>>{{name, PlayerItems(first.report)}}))
+        << "the player's name and items absorbed in the match go to the leaderboard";
 
     const Match second = PlayMatch(dataDir, "11", "second.json");
     ASSERT_FALSE(second.run.timedOut) << second.run.output;
     ASSERT_EQ(second.run.exitCode, 0) << second.run.output;
     EXPECT_EQ(second.report.at("GameCount").get<int>(), 2);
     EXPECT_EQ(LeaderboardEntries(dataDir / "leaderboard.db"),
-              (std::vector<std::pair<std::string, int>>{{name, 3}, {name, 3}}));
+              (std::vector<std::pair<std::string, int>>{{name, PlayerItems(first.report)},
+                                                        {name, PlayerItems(second.report)}}));
 
     // Only the stored match count tells the two apart: the same seed plays the same match.
     json a = first.report;

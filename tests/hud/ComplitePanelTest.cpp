@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hud/ComplitePanel.h"
+#include "hud/RowControl.h"
 #include "hud/UIManager.h"
 #include "match/GameManager.h"
 #include "menus/ConnectingServer.h"
@@ -51,6 +52,23 @@ TEST(ResultRows, TooFewRowsShowTheFirstTornadoesAndLogOneError) {
     EXPECT_EQ(RowText(0, "Lvl"), "5");
     EXPECT_EQ(RowText(1, "Lvl"), "1");
     EXPECT_EQ(RowText(1, "PlayerName"), arena.manager().playersOnScene[1]->playerName);
+}
+
+TEST(ResultRows, ThePlayersRowIsTintedWhereverItRanks) {
+    ArenaFixture arena(EndsAtOnce());
+    arena.Load([](ArenaFixture& a) { a.AddBot("Bot", {40, 0, 0}).countItems = 9; });
+    arena.player().countItems = 2;
+    arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
+    ASSERT_TRUE(arena.manager().levelComplite);
+    engine::Transform* rows = &ComplitePanel::singleton->parentPlayerStats->transform();
+    const auto tint = [&](int row, const char* child) {
+        return rows->GetChild(row)->Find(child)->gameObject().GetComponent<engine::Text>()->tint;
+    };
+    EXPECT_EQ(RowText(1, "Lvl"), "2") << "the player ranks second";
+    EXPECT_EQ(tint(0, "PlayerName"), engine::Vec4{1.f});
+    EXPECT_EQ(tint(0, "Lvl"), engine::Vec4{1.f});
+    EXPECT_EQ(tint(1, "PlayerName"), RowControl::kOwnRowTint);
+    EXPECT_EQ(tint(1, "Lvl"), RowControl::kOwnRowTint);
 }
 
 TEST(ResultRows, APanelWithoutRowsLogsOneErrorAndTheMatchStillEnds) {

@@ -104,4 +104,31 @@ TEST(LeaderboardRows, ANegativeRankHasNoEntryAndHides) {
     EXPECT_EQ(row._namePlayer->text(), "");
 }
 
+// A board that holds other players' rows and one of the player's own, as an online one does.
+class SharedBoard : public engine::LeaderboardBackend {
+public:
+    std::vector<engine::LeaderboardEntry> LoadEntries() override {
+        return {{"Storm", 40}, {"Me", 12, true}, {"Breeze", 3}};
+    }
+    void Submit(const engine::LeaderboardEntry&) override {}
+    bool KeepsBestPerPlayer() const override { return true; }
+};
+
+TEST(LeaderboardRows, ThePlayersOwnRowIsTintedAndTheOthersAreNot) {
+    ArenaFixture arena;
+    arena.Load();
+    arena.leaderboard()->SetBackend(std::make_unique<SharedBoard>());
+    Open(arena);
+    arena.Step(6);
+    std::vector<RowControl*> rows = Rows(arena.ui());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1]->_namePlayer->text(), "Me");
+    EXPECT_EQ(rows[1]->_namePlayer->tint, RowControl::kOwnRowTint);
+    EXPECT_EQ(rows[1]->_scorePlayer->tint, RowControl::kOwnRowTint);
+    for (int other : {0, 2}) {
+        EXPECT_EQ(rows[static_cast<size_t>(other)]->_namePlayer->tint, engine::Vec4{1.f});
+        EXPECT_EQ(rows[static_cast<size_t>(other)]->_scorePlayer->tint, engine::Vec4{1.f});
+    }
+}
+
 }  // namespace

@@ -308,7 +308,8 @@ TEST(MatchEnd, StoresOneMoreMatchReportsTheProfileAndShowsTheResultsOnce) {
     arena.StoreInt("PlayerLvl", 3);
     arena.StoreInt("GameCount", 4);
     arena.Load([](ArenaFixture& a) {
-        a.player().lvl = 2;  // the tornado's level is not the account level
+        a.player().lvl = 2;  // neither the tornado's level nor the account level is the score
+        a.player().countItems = 17;
         a.AddBot("Bot", {40, 0, 0});
     });
     arena.StepUntil([&] { return arena.manager().levelComplite; }, 100);
@@ -316,7 +317,8 @@ TEST(MatchEnd, StoresOneMoreMatchReportsTheProfileAndShowsTheResultsOnce) {
 
     EXPECT_EQ(arena.StoredInt("GameCount", 0), 5);
     EXPECT_EQ(arena.manager().GameCount(), 5);
-    EXPECT_EQ(arena.leaderboard()->GetEntries(), (std::vector<engine::LeaderboardEntry>{{"Вихрь", 3}}));
+    EXPECT_EQ(arena.leaderboard()->GetEntries(), (std::vector<engine::LeaderboardEntry>{{"Вихрь", 17}}))
+        << "the board ranks by the items absorbed in the match";
     EXPECT_TRUE(IsShown("ComplitePanel"));
     EXPECT_FALSE(IsShown("TimerPanel"));
     EXPECT_FALSE(IsShown("DieCountPanel"));
@@ -333,7 +335,7 @@ TEST(MatchEnd, StoresOneMoreMatchReportsTheProfileAndShowsTheResultsOnce) {
     ASSERT_NE(backend, nullptr);
     backend->Flush();
     engine::LocalLeaderboardBackend reader(arena.LeaderboardFile());
-    EXPECT_EQ(reader.LoadEntries(), (std::vector<engine::LeaderboardEntry>{{"Вихрь", 3}}));
+    EXPECT_EQ(reader.LoadEntries(), (std::vector<engine::LeaderboardEntry>{{"Вихрь", 17}}));
 }
 
 TEST(MatchEnd, CountsOnTopOfMatchesAnotherGameEndedMeanwhileAndStopsAtTheLargestCount) {

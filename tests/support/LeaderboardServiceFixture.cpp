@@ -30,7 +30,6 @@ LeaderboardServiceFixture::LeaderboardServiceFixture(StoreKind kind, leaderboard
         problem = error.what();
         return;
     }
-    settings.port = 0;
     server = std::make_unique<leaderboard::LeaderboardServer>(*store, settings);
     port = server->Bind();
     if (port < 0) {

@@ -20,6 +20,7 @@ enum class StoreKind { Sqlite, Redis };
 
 class LeaderboardServiceFixture {
 public:
+    // On the port `settings` name (0: any free one).
     explicit LeaderboardServiceFixture(StoreKind kind, leaderboard::ServerSettings settings = Unlimited());
     ~LeaderboardServiceFixture();
 
@@ -30,6 +31,8 @@ public:
     int Port() const { return port; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
     leaderboard::BoardStore& Store() { return *store; }
+    // The SQLite store's file.
+    std::string DatabaseFile() const { return dir.path() + "/leaderboard.db"; }
     httplib::Client& Client() { return *client; }
 
     // POSTs a submission as JSON; the response (status 0 when the request failed).

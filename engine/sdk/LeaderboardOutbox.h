@@ -1,0 +1,51 @@
+// The online leaderboard's local file (leaderboard-outbox.db in the data directory): results not
+// yet acknowledged by the service, each with the submission key it is always sent with, and the
+// last board fetched, shown while the service cannot be reached. Every write is durable when it
+// returns, so a kill at any moment loses no result and a resend after it is recognised.
+#pragma once
+
+#include "engine/sdk/LeaderboardEntry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+class LeaderboardOutbox {
+public:
+    struct Pending {
+        std::int64_t id = 0;
+        std::string submission;  // 32 hexadecimal digits
+        LeaderboardEntry entry;
+    };
+
+    // An empty path, or a file that cannot be used (one error line), keeps everything in memory.
+    explicit LeaderboardOutbox(const std::filesystem::path& file);
+    ~LeaderboardOutbox();
+    LeaderboardOutbox(const LeaderboardOutbox&) = delete;
+    LeaderboardOutbox& operator=(const LeaderboardOutbox&) = delete;
+
+    // Queues a result under a new random submission key. Safe from any thread, as are all below.
+    void Add(const LeaderboardEntry& entry);
+    // Oldest first.
+    std::vector<Pending> PendingResults();
+    void Remove(std::int64_t id);
+
+    void SaveBoard(const std::vector<LeaderboardEntry>& rows);
+    std::vector<LeaderboardEntry> LoadBoard();
+
+private:
+    void Open(const std::filesystem::path& file);
+
+    std::mutex mutex;
+    sqlite3* database = nullptr;
+};
+
+// 32 random hexadecimal digits (128 bits from the system's random source).
+std::string RandomHexId();
+
+}  // namespace engine

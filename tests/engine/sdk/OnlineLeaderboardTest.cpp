@@ -1,0 +1,238 @@
+// The online leaderboard client against the real service: results wait in the outbox while the
+// service is down and arrive once when it is back; a kill of the game while it sends loses and
+// doubles nothing; offline, the last fetched board shows, with the player's own row marked.
+#include "e2e/E2eProcess.h"
+#include "engine/sdk/HttpLeaderboardTransport.h"
+#include "engine/sdk/LeaderboardClient.h"
+#include "engine/sdk/OnlineLeaderboardBackend.h"
+#include "support/EngineFixture.h"
+#include "support/LeaderboardServiceFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+using engine::LeaderboardEntry;
+using engine::OnlineLeaderboardBackend;
+using testing_support::FreeLoopbackPort;
+using testing_support::LeaderboardServiceFixture;
+using testing_support::StoreKind;
+using testing_support::TempDir;
+using testing_support::TestId;
+
+const std::string kPlayer = TestId(0xabc);
+
+OnlineLeaderboardBackend::Settings QuickSettings(const TempDir& dir) {
+    OnlineLeaderboardBackend::Settings settings;
+    settings.player = kPlayer;
+    settings.outboxFile = dir.path() + "/leaderboard-outbox.db";
+    settings.firstFetchWait = std::chrono::milliseconds(1500);
+    settings.firstRetry = std::chrono::milliseconds(20);
+    settings.longestRetry = std::chrono::milliseconds(100);
+    return settings;
+}
+
+std::unique_ptr<OnlineLeaderboardBackend> Backend(const TempDir& dir, int port) {
+    return std::make_unique<OnlineLeaderboardBackend>(
+        QuickSettings(dir),
+        std::make_unique<engine::HttpLeaderboardTransport>("http://127.0.0.1:" + std::to_string(port)));
+}
+
+leaderboard::ServerSettings OnPort(int port) {
+    leaderboard::ServerSettings settings = LeaderboardServiceFixture::Unlimited();
+    settings.port = port;
+    return settings;
+}
+
+// The scores the service received, one per submission, in arrival order.
+std::vector<int> ReceivedScores(const std::string& databaseFile) {
+    std::vector<int> scores;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(databaseFile.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "SELECT score FROM submissions ORDER BY seq", -1, &statement, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                scores.push_back(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return scores;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(OnlineLeaderboard, ThreeResultsMadeWhileTheServiceIsDownEachArriveOnceWhenItIsBack) {
+    TempDir dir;
+    const int port = FreeLoopbackPort();
+    auto backend = Backend(dir, port);
+    EXPECT_TRUE(backend->LoadEntries().empty()) << "nothing fetched yet, nothing cached";
+    for (int score : {5, 9, 7})
+        backend->Submit({"Ann", score});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several tries go unanswered
+    EXPECT_EQ(backend->PendingCount(), 3u);
+
+    LeaderboardServiceFixture service(StoreKind::Sqlite, OnPort(port));
+    ASSERT_EQ(service.Problem(), "");
+    ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; })) << "the outbox was never emptied";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a wrongful resend
+    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{5, 9, 7}));
+    const auto standing = service.Store().Find(kPlayer);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->score, 9);
+}
+
+TEST(OnlineLeaderboard, AKillOfTheGameWhileSendingLosesAndDoublesNothing) {
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    const std::string outbox = dir.path() + "/outbox.db";
+    const std::string sender = std::string(WHIRLWIND_TOOLS_DIR) + "/leaderboard_sender";
+    std::mt19937 random(7);
+    int nextScore = 1;
+    int queuedBeforeKills = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string log = dir.path() + "/sender" + std::to_string(round) + ".log";
+        const size_t receivedBefore = ReceivedScores(service.DatabaseFile()).size();
+        e2e::Process game({sender, service.Url(), outbox, kPlayer, std::to_string(nextScore), "40"}, {}, log);
+        ASSERT_TRUE(game.Started());
+        // Killed once results are on their way: some acknowledged, more still queued.
+        ASSERT_TRUE(WaitFor([&] { return ReceivedScores(service.DatabaseFile()).size() > receivedBefore; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 30)(random)));
+        game.Signal(SIGKILL);
+        game.Wait(std::chrono::seconds(5));
+        std::ifstream in(log);
+        const std::string output(std::istreambuf_iterator<char>(in), {});
+        int queued = 0;
+        for (size_t at = output.find("queued "); at != std::string::npos; at = output.find("queued ", at + 1))
+            ++queued;
+        queuedBeforeKills += queued;
+        nextScore += 40;
+    }
+    // The next start of the game sends what the kills left.
+    const std::string log = dir.path() + "/drain.log";
+    e2e::Process game({sender, service.Url(), outbox, kPlayer, "0", "0"}, {}, log);
+    ASSERT_EQ(game.Wait(std::chrono::seconds(30)), std::optional<int>(0));
+    std::ifstream in(log);
+    const std::string output(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(output.find("pending 0"), std::string::npos) << "the kills left nothing to send:\n" << output;
+
+    const std::vector<int> received = ReceivedScores(service.DatabaseFile());
+    std::set<int> distinct(received.begin(), received.end());
+    EXPECT_EQ(distinct.size(), received.size()) << "a result arrived twice";
+    // Every result that was queued arrived (a kill may also fall after a result's queueing and
+    // before its line was printed: that one arrives too).
+    EXPECT_GE(static_cast<int>(received.size()), queuedBeforeKills);
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(distinct.count(1 + 40 * round)) << "the first result of round " << round << " was lost";
+}
+
+TEST(OnlineLeaderboard, OfflineTheLastFetchedBoardShowsWithTheOwnRowAndResultsOnTheirWay) {
+    TempDir dir;
+    const int port = FreeLoopbackPort();
+    {
+        LeaderboardServiceFixture service(StoreKind::Sqlite, OnPort(port));
+        ASSERT_EQ(service.Problem(), "");
+        service.Submit(TestId(1), "Bob", 30, TestId(101));
+        service.Submit(TestId(2), "Cy", 10, TestId(102));
+        auto backend = Backend(dir, port);
+        backend->LoadEntries();
+        backend->Submit({"Ann", 20});
+        ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+        // The board after the delivery, with the player's own row marked.
+        std::optional<std::vector<LeaderboardEntry>> update;
+        ASSERT_TRUE(WaitFor([&] { return (update = backend->TakeUpdate()).has_value() && update->size() == 3; }));
+        EXPECT_EQ(*update, (std::vector<LeaderboardEntry>{{"Bob", 30}, {"Ann", 20, true}, {"Cy", 10}}));
+    }
+    // The service is gone: the next scene shows the board last fetched, and a new result made
+    // offline joins it as the player's best.
+    auto offline = Backend(dir, port);
+    offline->Submit({"Ann", 40});
+    EXPECT_EQ(offline->LoadEntries(), (std::vector<LeaderboardEntry>{{"Ann", 40, true}, {"Bob", 30}, {"Cy", 10}}));
+    EXPECT_EQ(offline->PendingCount(), 1u);
+}
+
+TEST(OnlineLeaderboard, AResultTheServiceRefusesIsDroppedNotRetriedForEver) {
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    auto backend = Backend(dir, service.Port());
+    backend->LoadEntries();
+    backend->Submit({"Ann", -3});  // no score below zero is taken
+    backend->Submit({"Ann", 4});
+    ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{4}));
+}
+
+TEST(OnlineLeaderboard, NamesAreMadeFitForTheBoardBeforeTheyAreQueued) {
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    auto backend = Backend(dir, service.Port());
+    backend->LoadEntries();
+    backend->Submit({"Ann\nX\t" + std::string(40, 'z'), 4});
+    ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+    const auto standing = service.Store().Find(kPlayer);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->name, "AnnX" + std::string(28, 'z'));
+    backend->Submit({"", 5});
+    ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+    EXPECT_EQ(service.Store().Find(kPlayer)->name, "Player");
+}
+
+TEST(OnlineLeaderboard, TheClientKeepsOneOwnRowWithThePlayersBest) {
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    service.Submit(TestId(1), "Bob", 6, TestId(101));
+    testing_support::EngineFixture engine;
+    engine.Load("Arena", [](engine::Scene&) {});
+    auto& client = engine::GameObject::Create("Leaderboard").AddComponent<engine::LeaderboardClient>();
+    client.SetBackend(Backend(dir, service.Port()));
+    client.AddScore("Ann", 5);
+    client.AddScore("Annie", 3);
+    EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Bob", 6}, {"Annie", 5, true}}));
+    client.AddScore("Annie", 8);
+    EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Annie", 8, true}, {"Bob", 6}}));
+}
+
+TEST(OnlineLeaderboard, PolledModeDeliversFromTheFrameWithoutAThread) {
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    OnlineLeaderboardBackend backend(QuickSettings(dir),
+                                     std::make_unique<engine::HttpLeaderboardTransport>(service.Url()),
+                                     OnlineLeaderboardBackend::Threading::Polled);
+    EXPECT_TRUE(backend.LoadEntries().empty());
+    backend.Submit({"Ann", 12});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.PendingCount(), 1u) << "nothing is sent until the owner polls";
+    for (int frame = 0; frame < 10 && backend.PendingCount() > 0; ++frame)
+        backend.Poll();
+    EXPECT_EQ(backend.PendingCount(), 0u);
+    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{12}));
+}
+
+TEST(OnlineLeaderboard, OnlyPlainHttpServiceAddressesAreTaken) {
+    for (const char* good : {"http://127.0.0.1:8080", "http://scores.example:80/", "http://localhost"})
+        EXPECT_TRUE(engine::HttpLeaderboardTransport::IsUsableUrl(good)) << good;
+    for (const char* bad : {"", "127.0.0.1:8080", "ftp://host", "http://", "http://host:8080/v1/top",
+                            "http://user@host", "file:///etc/passwd", "http://host:port"})
+        EXPECT_FALSE(engine::HttpLeaderboardTransport::IsUsableUrl(bad)) << bad;
+}
+
+}  // namespace
