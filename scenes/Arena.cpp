@@ -3,6 +3,7 @@
 #include "scenes/PropMeshes.h"
 
 #include "control/CameraController.h"
+#include "control/CameraHaze.h"
 #include "control/EnemyTornadoController.h"
 #include "control/PlayerController.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "scenes/ArenaHud.h"
 #include "scenes/ArenaNavigation.h"
 #include "scenes/TornadoFactory.h"
+#include "scenes/TornadoTags.h"
 #include "services/SaveManager.h"
 
 #include <string>
@@ -103,6 +105,7 @@ CameraController& BuildCamera(engine::Transform& target) {
     auto& follow = camera.AddComponent<CameraController>();
     follow.target = &target;
     follow.offset = kCameraOffset;
+    camera.AddComponent<CameraHaze>().target = &target;
     return follow;
 }
 
@@ -138,7 +141,7 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
 
     player.cam = nullptr;  // the main camera
     BuildCamera(player.transform());
-    CreateArenaHud(options.bots + 1);
+    CreateTornadoTags(CreateArenaHud(options.bots + 1));
     BakeArenaNavigation(plan);
 }
 

@@ -20,7 +20,8 @@ struct CodeRange {
 // Latin (Basic, Latin-1, Extended-A/B), Cyrillic, General Punctuation, the euro and numero
 // signs, and U+FFFD so that broken UTF-8 shows as the usual replacement mark.
 constexpr CodeRange kRanges[] = {
-    {0x20, 0x7E}, {0xA0, 0x24F}, {0x400, 0x4FF}, {0x2000, 0x206F}, {0x20AC, 0x20AC}, {0x2116, 0x2116}, {0xFFFD, 0xFFFD},
+    {0x20, 0x7E},     {0xA0, 0x24F},    {0x400, 0x4FF},   {0x2000, 0x206F},
+    {0x20AC, 0x20AC}, {0x25A0, 0x25FF}, {0x2116, 0x2116}, {0xFFFD, 0xFFFD},
 };
 
 // The bottom strip of the atlas holds the placeholder box and a white block.

@@ -1,4 +1,4 @@
-// A font baked once into a 1024² alpha atlas (Latin, Cyrillic, General Punctuation at 32 px)
+// A font baked once into a 1024² alpha atlas (Latin, Cyrillic, General Punctuation and Geometric Shapes at 32 px)
 // and the text layout on top of it. Everything here is CPU-only, so layout and hit-testing work
 // in headless runs and tests; the GL renderer only uploads AtlasPixels().
 #pragma once
