@@ -5,6 +5,7 @@
 #include "control/CameraController.h"
 #include "control/CameraHaze.h"
 #include "control/EnemyTornadoController.h"
+#include "control/OccluderFade.h"
 #include "control/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,10 @@ CameraController& BuildCamera(engine::Transform& target) {
     follow.target = &target;
     follow.offset = kCameraOffset;
     camera.AddComponent<CameraHaze>().target = &target;
+    auto& fade = camera.AddComponent<OccluderFade>();
+    fade.target = &target;
+    for (int layer = arena::kPropLayerBase + 1; layer < arena::kTornadoLayer; ++layer)  // props of every level
+        fade.occluders = fade.occluders.With(layer);
     return follow;
 }
 

@@ -4,6 +4,7 @@
 #include "scenes/ArenaHud.h"
 
 #include "control/JoysticController.h"
+#include "control/JoystickKnob.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +55,16 @@ JoysticController& Joystick(RectTransform& canvas) {
     ring.raycastTarget = false;
     auto& joystick = area.gameObject().AddComponent<JoysticController>();
     joystick.ImgBg = &ring;
+    Image& knob = AddImage("Knob", area, {0, 0}, {130, 130}, {0, 0}, Sprite::Circle, {1, 1, 1, 0.7f});
+    Image& steer = AddImage("SteerArrow", area, {0, 0}, {90, 90}, {0, 0}, Sprite::Arrow, {1, 1, 1, 0.85f});
+    for (Image* part : {&knob, &steer}) {
+        part->rectTransform().pivot = {0.5f, 0.5f};
+        part->raycastTarget = false;
+    }
+    auto& shown = area.gameObject().AddComponent<JoystickKnob>();
+    shown.joystick = &joystick;
+    shown.knob = &knob;
+    shown.direction = &steer;
     return joystick;
 }
 

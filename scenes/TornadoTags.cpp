@@ -1,5 +1,5 @@
 // The tags follow their tornado from outside it, so that they keep their size on the screen
-// when the tornado grows; the rivals' arrows sit on the HUD canvas beneath its panels.
+// when the tornado grows; the rivals' arrows sit on a canvas beneath the HUD's.
 #include "scenes/TornadoTags.h"
 
 #include "control/Indicator.h"
@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -67,7 +68,15 @@ void CreateTornadoTags(const ArenaHud& hud) {
     auto* canvasRect = hud.manager->GetComponent<engine::RectTransform>();
     std::vector<engine::Ref<engine::RectTransform>> covers;
     FindCovers(canvas, covers);
-    engine::RectTransform* layer = canvasRect ? &FillElement("EdgeArrows", *canvasRect) : nullptr;
+    // A canvas of their own beneath the HUD's: an arrow on the edge never hides a read-out.
+    engine::RectTransform* layer = nullptr;
+    if (canvasRect) {
+        auto& arrows = engine::GameObject::Create("EdgeArrows");
+        layer = &arrows.AddComponent<engine::RectTransform>();
+        arrows.AddComponent<engine::Canvas>().sortingOrder =
+            hud.manager->GetComponent<engine::Canvas>() ? hud.manager->GetComponent<engine::Canvas>()->sortingOrder - 1
+                                                        : -1;
+    }
     for (Stats* tornado : engine::FindObjectsOfType<Stats>()) {
         if (!tornado->playerNameText)
             continue;

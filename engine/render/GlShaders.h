@@ -25,8 +25,10 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vColor;
 out vec3 vWorld;
+out float vAlpha;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vAlpha = iColor.a;
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
@@ -39,11 +41,20 @@ inline constexpr const char* kMeshFragment = "#version 330 core\n" WHIRLWIND_FOG
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vWorld;
+in float vAlpha;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
+// A colour whose alpha is below 1 draws screen-door see-through: a 4×4 ordered pattern keeps
+// that share of the pixels, so a faded mesh needs no sorting and no second pass.
+const float kDither[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 void main() {
+    if (vAlpha < 0.999) {
+        ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+        if (vAlpha * 16.0 <= kDither[cell.y * 4 + cell.x] + 0.5)
+            discard;
+    }
     vec3 n = normalize(vNormal);
     float direct = max(dot(n, -uLightDirection), 0.0);
     // Sky from above, a darker bounce from below: faces that the light misses still read.

@@ -19,7 +19,7 @@ public:
     ~MeshRenderer() override;
 
     std::shared_ptr<const Mesh> mesh;
-    Vec4 color{1};            // multiplies the mesh's tinted parts
+    Vec4 color{1};            // multiplies the mesh's tinted parts; an alpha below 1 shows it screen-door see-through
     bool castShadows = true;  // a soft blob under the object
 
     Aabb localBounds() const;  // the mesh's bounds; empty without a mesh
