@@ -7,6 +7,7 @@
 #include "control/EnemyTornadoController.h"
 #include "control/OccluderFade.h"
 #include "control/PlayerController.h"
+#include "control/SelectedGO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -79,6 +80,7 @@ std::vector<engine::Ref<engine::Transform>> BuildSpawnPoints(const ArenaPlan& pl
     for (size_t i = 0; i < plan.spawnPoints.size(); ++i) {
         auto& point = engine::GameObject::Create("SpawnPoint " + std::to_string(i + 1));
         point.transform().position(plan.spawnPoints[i]);
+        point.AddComponent<SelectedGO>().radius = 1.5f;  // seen only in the debug overlay
         points.emplace_back(&point.transform());
     }
     return points;

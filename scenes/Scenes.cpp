@@ -2,6 +2,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/BodyDemo.h"
 #include "scenes/City.h"
 #include "scenes/Harbor.h"
 #include "scenes/RenderDemo.h"
@@ -16,6 +17,7 @@ void RegisterAll(engine::SceneManager& manager) {
     manager.RegisterScene("Harbor", BuildHarbor);
     manager.RegisterScene("RenderDemo", BuildRenderDemo);
     manager.RegisterScene("UiDemo", BuildUiDemo);
+    manager.RegisterScene("BodyDemo", BuildBodyDemo);
 }
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 #include "app/whirlwind/ArenaSession.h"
 #include "app/whirlwind/MatchReport.h"
 #include "control/PlayerController.h"
+#include "control/SelectedGO.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,8 @@ struct GameFlags {
     void AddTo(engine::CommandLine& commandLine) {
         commandLine.AddFlag("--autoplay", "the autopilot plays the player's tornado through the joystick",
                             [this] { session.autoplay = true; });
+        commandLine.AddFlag("--debug-overlay", "draw the debug overlay: the arenas' spawn points as spheres",
+                            [] { SelectedGO::debugOverlay = true; });
         commandLine.AddOption("--report", "FILE", "write the match result as JSON at the end of the match, then exit",
                               [this](std::string_view value) {
                                   if (value.empty())
