@@ -96,9 +96,12 @@ void RoutineScheduler::ResumeFrameRoutines() {
     const long frame = Time::frameCount();
     ResumeDue([frame](const Routine::promise_type& promise) {
         switch (promise.wait) {
-            case WaitKind::EndOfFrame: return false;
-            case WaitKind::NextFrame: return promise.waitingSince < frame;
-            case WaitKind::Seconds: return promise.waitingSince < frame && Time::time() >= promise.until;
+            case WaitKind::EndOfFrame:
+                return false;
+            case WaitKind::NextFrame:
+                return promise.waitingSince < frame;
+            case WaitKind::Seconds:
+                return promise.waitingSince < frame && Time::time() >= promise.until;
             case WaitKind::RealSeconds:
                 return promise.waitingSince < frame && Time::realtimeSinceStartup() >= promise.until;
         }
