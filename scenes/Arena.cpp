@@ -19,9 +19,9 @@
 #include "match/GameManager.h"
 #include "scenes/ArenaHud.h"
 #include "scenes/ArenaNavigation.h"
+#include "scenes/SaveSettings.h"
 #include "scenes/TornadoFactory.h"
 #include "scenes/TornadoTags.h"
-#include "services/SaveManager.h"
 
 #include <string>
 
@@ -123,8 +123,7 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
         engine::Log::Error("BuildArena: the plan has no spawn point; the arena stays empty");
         return;
     }
-    auto& saves = engine::GameObject::Create("SaveManager").AddComponent<SaveManager>();
-    saves.nameProject = "Whirlwind";
+    CreateSaveManager();
 
     BuildGround(plan);
     BuildWalls(plan);

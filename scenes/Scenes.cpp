@@ -5,7 +5,9 @@
 #include "scenes/BodyDemo.h"
 #include "scenes/City.h"
 #include "scenes/Harbor.h"
+#include "scenes/Menu.h"
 #include "scenes/RenderDemo.h"
+#include "scenes/Shop.h"
 #include "scenes/UiDemo.h"
 
 namespace scenes {
@@ -13,6 +15,8 @@ namespace scenes {
 void RegisterAll(engine::SceneManager& manager) {
     // A scene with nothing in it: the frame loop alone, for timing and smoke runs.
     manager.RegisterScene("Empty", [](engine::Scene&) {});
+    manager.RegisterScene("Menu", BuildMenu);
+    manager.RegisterScene("Shop", BuildShop);
     manager.RegisterScene("City", [](engine::Scene& scene) { BuildCity(scene); });
     manager.RegisterScene("Harbor", BuildHarbor);
     manager.RegisterScene("RenderDemo", BuildRenderDemo);

@@ -67,6 +67,13 @@ PlayerController& CreatePlayerTornado(engine::Vec3 position) {
     return player;
 }
 
+engine::GameObject& CreateTornadoPreview(const std::string& name, engine::Vec3 position) {
+    auto& tornado = engine::GameObject::Create(name);
+    tornado.transform().position(position);
+    TornadoLook::Build(tornado, TornadoStripes::White);
+    return tornado;
+}
+
 EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::Vec3 position) {
     auto& tornado = CreateTornadoObject(sceneName, "Enemy", position);
     auto& body = tornado.AddComponent<engine::CapsuleCollider>();

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 
 class PlayerController;
 class EnemyTornadoController;
@@ -17,6 +18,9 @@ class EnemyTornadoController;
 namespace scenes {
 
 PlayerController& CreatePlayerTornado(engine::Vec3 position);
+// A tornado's look alone, without anything of the match: the shop's preview. It is built the
+// same way as the arenas' tornadoes, so it shows the tornado the player will steer.
+engine::GameObject& CreateTornadoPreview(const std::string& name, engine::Vec3 position);
 EnemyTornadoController& CreateBotTornado(const std::string& sceneName, engine::Vec3 position);
 
 }  // namespace scenes

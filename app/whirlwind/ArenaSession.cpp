@@ -8,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
+#include "menus/ShopPanel.h"
 
 #include <cmath>
 #include <fstream>
@@ -19,9 +24,12 @@
 
 namespace {
 
-// The screen's panels by their object names in the arenas.
-constexpr const char* kPanels[] = {"TimerPanel",        "DeathPanel",     "ComplitePanel",
-                                   "GlobalLeaderBoard", "LocationsPanel", "ConnectingServer"};
+// The screen's panels by their object names in the arenas, the menu and the shop.
+constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "ComplitePanel",        "GlobalLeaderBoard",
+                                   "LocationsPanel", "ConnectingServer", "PrivacyPolicyOnStart", "PrivacyPolicyPanel",
+                                   "ShopPanel",      "BustersPanel",     "PlusPanelQuest"};
+// Read-outs whose text a test checks, by their object names.
+constexpr const char* kTexts[] = {"BarText", "PlayerLvlText"};
 
 // A button's centre in window pixels from the top-left, as a pointer would reach it.
 nlohmann::json ScreenCentre(const engine::RectTransform& rect) {
@@ -75,6 +83,29 @@ void ArenaSession::TraceUi() {
             if (auto* rect = button->GetComponent<engine::RectTransform>())
                 buttons[button->gameObject().name] = ScreenCentre(*rect);
     state["buttons"] = buttons;
+    nlohmann::json fields = nlohmann::json::object();
+    for (engine::InputField* field : engine::FindObjectsOfType<engine::InputField>())
+        if (auto* rect = field->GetComponent<engine::RectTransform>())
+            fields[field->gameObject().name] = {
+                {"at", ScreenCentre(*rect)}, {"text", field->text()}, {"focused", field->isFocused()}};
+    state["fields"] = fields;
+    nlohmann::json texts = nlohmann::json::object();
+    for (const char* name : kTexts)
+        if (engine::GameObject* object = engine::GameObject::Find(name))
+            if (auto* label = object->GetComponent<engine::Text>())
+                texts[name] = label->text();
+    state["texts"] = texts;
+    if (ShopPanel::singleton)
+        state["shop"] = {{"colorIndex", ShopPanel::singleton->colorIndex},
+                         {"boosters", ShopPanel::singleton->AddLvlBoost()}};
+    if (arena && arena->playerController) {
+        const PlayerController& player = *arena->playerController;
+        const engine::Vec4 colour = arena->outsideTornado ? arena->outsideTornado->startColor : engine::Vec4(0);
+        state["player"] = {{"name", player.playerNameText ? player.playerNameText->text : ""},
+                           {"lvl", player.lvl},
+                           {"colour", {colour.r, colour.g, colour.b}},
+                           {"boosters", arena->AddLvlBoost()}};
+    }
     const std::string text = state.dump();
     if (text == lastTrace)
         return;

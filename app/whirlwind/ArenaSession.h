@@ -1,6 +1,7 @@
 // Carries the command line's game flags into every arena the run loads, the first and each
 // reload after "continue": the match length, the autopilot, and a trace of what the screen
-// shows (panels and where the buttons are) for tests that drive the real window.
+// shows (panels, where the buttons and fields are, a few read-outs, the player's tornado) for
+// tests that drive the real window.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.scene.empty())
-        options.scene = "City";
+        options.scene = "Menu";
     // A report that cannot be written is said now, not after a whole match.
     if (!game.report.empty() && !std::ofstream(game.report, std::ios::app)) {
         std::fprintf(stderr, "whirlwind: cannot write the report to %s (%s)\n", game.report.c_str(),

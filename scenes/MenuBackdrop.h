@@ -1,0 +1,14 @@
+// The 3D view behind the menu and the shop: a square of city in soft evening light, with a
+// tornado standing in the middle of the screen.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace scenes {
+
+// Builds the ground, a few buildings, the camera and the tornado; returns the tornado.
+engine::GameObject& BuildMenuBackdrop();
+
+}  // namespace scenes

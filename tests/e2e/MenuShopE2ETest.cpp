@@ -1,0 +1,248 @@
+// The whole way through the game in the real window under a private Xvfb, as a new player goes:
+// the first start shows the consent panel, the name is typed (Latin, then Cyrillic), Play leads
+// to the shop, a colour is chosen, the boosters panel starts the match through the connection
+// screen, the match ends, the menu button returns to the menu, which counts the game. A second
+// start in the same data folder keeps the consent, the name and the colour. The game's screen
+// trace says what shows and where the buttons are; F12 screenshots of every screen are kept in
+// the temp folder to look at.
+#include "e2e/GameWindow.h"
+#include "e2e/Picture.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+// The shop's second colour, the one the player picks (sky blue).
+constexpr float kChosen[] = {0.25f, 0.6f, 1};
+
+class MenuShopE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
+            GTEST_SKIP() << missing;
+        if (!testing_support::Xvfb::ProgramAvailable("xmodmap"))
+            GTEST_SKIP() << "xmodmap is not installed; scripts/install-deps installs it";
+        display = std::make_unique<e2e::GameWindow>();
+        ASSERT_TRUE(display->Started()) << display->Error();
+        // The Cyrillic letters of the name get keys of their own, as on a Russian keyboard (see
+        // the UI demo's test for why xdotool's own remapping is not enough).
+        const e2e::ToolResult mapped = e2e::RunTool(
+            {"xmodmap", "-e", "keycode 249 = Cyrillic_ve Cyrillic_VE", "-e", "keycode 250 = Cyrillic_i Cyrillic_I",
+             "-e", "keycode 251 = Cyrillic_ha Cyrillic_HA", "-e", "keycode 252 = Cyrillic_er Cyrillic_ER", "-e",
+             "keycode 253 = Cyrillic_softsign Cyrillic_SOFTSIGN"},
+            {{"DISPLAY", display->Display()}});
+        ASSERT_EQ(mapped.exitCode, 0) << "xmodmap could not map the Cyrillic keys";
+        trace = std::filesystem::path(data.path()) / "trace.jsonl";
+        log = std::filesystem::path(data.path()) / "game.log";
+    }
+
+    void StartGame(const char* language) {
+        lang = language;
+        std::filesystem::remove(trace);
+        e2e::Environment environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        e2e::PreloadGlDriver(environment);
+        // No --scene: the game starts where a player's game starts.
+        game = std::make_unique<e2e::Process>(
+            std::vector<std::string>{WHIRLWIND_BINARY, "--window", "540x960", "--seed", "5", "--lang", language,
+                                     "--match-seconds", "8", "--data-dir", data.path(), "--ui-trace", trace.string(),
+                                     "--verbose"},
+            environment, log.string());
+        ASSERT_TRUE(game->Started());
+        window = display->Find(*game);
+        ASSERT_FALSE(window.empty()) << "no game window\n" << ReadFile(log);
+    }
+
+    void EndGame() {
+        game->Signal(SIGTERM);
+        const auto exitCode = game->Wait(60s);
+        ASSERT_TRUE(exitCode.has_value()) << ReadFile(log);
+        EXPECT_EQ(*exitCode, 0) << ReadFile(log);
+        const std::string text = ReadFile(log);
+        EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+    }
+
+    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
+
+    static std::string ReadFile(const std::filesystem::path& path) { return e2e::ReadText(path); }
+
+    Json Screen() const {
+        std::istringstream lines(ReadFile(trace));
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty())
+                last = line;
+        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
+    }
+
+    bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && game->Running()) {
+            const Json screen = Screen();
+            if (screen.is_object() && holds(screen))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }
+    static bool Offers(const Json& screen, const char* button) { return screen["buttons"].contains(button); }
+    static std::string Field(const Json& screen) {
+        return screen["fields"].contains("PlayerNameField") ? screen["fields"]["PlayerNameField"].value("text", "")
+                                                            : "<no field>";
+    }
+
+    void ClickAt(const Json& at) {
+        Xdotool({"mousemove", "--window", window, std::to_string(at[0].get<int>()), std::to_string(at[1].get<int>()),
+                 "click", "1"});
+    }
+
+    void Click(const char* button) {
+        ASSERT_TRUE(WaitFor([button](const Json& s) { return Offers(s, button); }, 20s))
+            << button << " is not on the screen: " << Screen().dump();
+        ClickAt(Screen()["buttons"][button]);
+    }
+
+    void TypeName(const std::string& typed, const std::string& expected) {
+        ASSERT_TRUE(Screen()["fields"].contains("PlayerNameField")) << Screen().dump();
+        ClickAt(Screen()["fields"]["PlayerNameField"]["at"]);
+        ASSERT_TRUE(WaitFor([](const Json& s) { return s["fields"]["PlayerNameField"].value("focused", false); }));
+        Xdotool({"type", "--delay", "60", typed});
+        Xdotool({"key", "Return"});
+        ASSERT_TRUE(WaitFor([&](const Json& s) {
+            return Field(s) == expected && !s["fields"]["PlayerNameField"].value("focused", true);
+        })) << "typed '"
+            << typed << "': " << Screen().dump();
+    }
+
+    // F12, then the file the game names in its log; kept as whirlwind-menu-<lang>-<name>.png.
+    void Shoot(const std::string& name, std::size_t minimumColours = 100) {
+        std::this_thread::sleep_for(400ms);  // let panels finish appearing
+        const std::regex saved(R"(screenshot: (\S+\.png))");
+        const auto before = ReadFile(log).size();
+        Xdotool({"key", "--window", window, "F12"});
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string text = ReadFile(log).substr(before);
+            std::smatch match;
+            if (std::regex_search(text, match, saved)) {
+                const auto kept =
+                    std::filesystem::temp_directory_path() / ("whirlwind-menu-" + lang + "-" + name + ".png");
+                std::filesystem::copy_file(match[1].str(), kept, std::filesystem::copy_options::overwrite_existing);
+                const e2e::Picture picture = e2e::Inspect(kept.string());
+                EXPECT_EQ(picture.width, 540) << kept;
+                EXPECT_EQ(picture.height, 960) << kept;
+                EXPECT_GT(picture.distinctColours, minimumColours) << "a blank or flat screen: " << kept;
+                return;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "no screenshot of " << name;
+    }
+
+    static bool PlayerIs(const Json& screen, const std::string& name, int lvl, const float colour[3]) {
+        if (!screen.contains("player"))
+            return false;
+        const Json& player = screen["player"];
+        bool sameColour = true;
+        for (int i = 0; i < 3; ++i)
+            sameColour = sameColour && std::abs(player["colour"][i].get<float>() - colour[i]) < 1e-4f;
+        return player["name"] == name && player["lvl"] == lvl && sameColour;
+    }
+
+    std::unique_ptr<e2e::GameWindow> display;
+    testing_support::TempDir data;
+    std::filesystem::path trace, log;
+    std::unique_ptr<e2e::Process> game;
+    std::string window;
+    std::string lang;
+};
+
+TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBackAndKeepsItAll) {
+    const std::string name = "Gale Вихрь";
+    StartGame("ru");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Shows(s, "PrivacyPolicyOnStart"); }, 60s))
+        << "the first start shows the consent panel\n"
+        << ReadFile(log);
+    EXPECT_FALSE(Offers(Screen(), "StartButton")) << "the consent panel lies over the menu";
+    Shoot("consent");
+    Click("AcceptButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart") && Offers(s, "StartButton"); }));
+    EXPECT_EQ(Field(Screen()), "Player");
+    EXPECT_EQ(Screen()["texts"]["BarText"], "0/50");
+    EXPECT_EQ(Screen()["texts"]["PlayerLvlText"], "1");
+
+    // Clear the default name, type a Latin one, then add Cyrillic letters.
+    ClickAt(Screen()["fields"]["PlayerNameField"]["at"]);
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["fields"]["PlayerNameField"].value("focused", false); }));
+    Xdotool({"key", "--delay", "60", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Field(s).empty(); })) << Screen().dump();
+    Xdotool({"key", "Return"});
+    TypeName("Gale", "Gale");
+    TypeName(" Вихрь", name);
+    Shoot("menu");
+
+    Click("SettingsButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyPanel"); }));
+    Shoot("settings");
+    Click("ClosePrivacyPolicy");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyPanel"); }));
+
+    Click("StartButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); })) << ReadFile(log);
+    EXPECT_FALSE(Offers(Screen(), "ButtonAds")) << "the first colour is free";
+    Shoot("shop");
+    Click("RightButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["shop"]["colorIndex"] == 1; }));
+    EXPECT_TRUE(Offers(Screen(), "ButtonAds")) << "a locked colour offers its video";
+    EXPECT_FALSE(Offers(Screen(), "GoBustersButton")) << "and shuts the way to the boosters";
+    Shoot("shop-locked");
+    // A locked colour cannot be played: back to the free one for now.
+    Click("LeftButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["shop"]["colorIndex"] == 0 && Offers(s, "GoBustersButton"); }));
+
+    Click("GoBustersButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "BustersPanel") && !Shows(s, "ShopPanel"); }));
+    Shoot("boosters");
+    Click("PlayButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ConnectingServer"); }));
+    const float free[] = {1, 0.5568f, 0};
+    ASSERT_TRUE(WaitFor(
+        [&](const Json& s) { return s["scene"] == "City" && Shows(s, "TimerPanel") && PlayerIs(s, name, 1, free); },
+        120s))
+        << "the City with the tornado in the colour chosen and the typed name over it: " << Screen().dump();
+    Shoot("city", 300);
+
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 120s)) << ReadFile(log);
+    Click("MenuButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }))
+        << ReadFile(log);
+    EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyOnStart"));
+    EXPECT_EQ(Screen()["texts"]["BarText"], "1/50") << "one game played";
+    EXPECT_EQ(Field(Screen()), name);
+    Shoot("menu-after");
+    EndGame();
+
+    // A second start in the same data folder.
+    StartGame("ru");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }, 60s))
+        << ReadFile(log);
+    EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyOnStart")) << "consent is asked once";
+    EXPECT_EQ(Field(Screen()), name);
+    EXPECT_EQ(Screen()["texts"]["BarText"], "1/50");
+    EndGame();
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The shop on the real "Shop" scene: its first opening, stepping through the colours and their
+// locks, the two panels, playing with the colour shown, the boosters' reward actions, the offer
+// button and the shop's registration.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "menus/ConnectingServer.h"
+#include "menus/ShopPanel.h"
+#include "scenes/Shop.h"
+#include "support/MenuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vec4;
+using testing_support::MenuFixture;
+
+class ShopPanelTest : public ::testing::Test {
+protected:
+    void Open() { menu.Load("Shop"); }
+
+    ShopPanel& shop() { return *ShopPanel::singleton; }
+    bool Shows(const char* object) {
+        engine::GameObject* found = menu.Find(object);
+        return found && found->activeInHierarchy();
+    }
+    bool AdButtonShows() { return Shows("ButtonAds"); }
+    bool BoostersReachable() { return menu.ButtonNamed("GoBustersButton").IsInteractable(); }
+    Vec4 Preview() const { return ShopPanel::singleton->outsideParticle->startColor; }
+    Vec4 PreviewInside() const { return ShopPanel::singleton->insideParticle->startColor; }
+
+    MenuFixture menu;
+};
+
+TEST_F(ShopPanelTest, FirstOpeningWithNothingStoredUnlocksTheFirstColourAndShowsIt) {
+    Open();
+    EXPECT_EQ(shop().ColorTornado(), Vec4(1, 0.5568f, 0, 1));
+    EXPECT_EQ(shop().AddLvlBoost(), 0);
+    EXPECT_EQ(menu.StoredInt("0"), 1) << "the first colour is free, stored under the bare index";
+    EXPECT_FALSE(AdButtonShows());
+    EXPECT_TRUE(BoostersReachable());
+    EXPECT_EQ(Preview(), scenes::TornadoColors()[0]);
+    EXPECT_EQ(PreviewInside(), scenes::TornadoColors()[0]);
+    EXPECT_TRUE(Shows("ShopPanel"));
+    EXPECT_FALSE(Shows("BustersPanel"));
+    for (const char* key : {"RColor", "GColor", "BColor", "LvlBoost", "RiseLvl", "1"})
+        EXPECT_FALSE(menu.IsStored(key)) << key;
+    EXPECT_GE(scenes::TornadoColors().size(), 8u);
+}
+
+TEST_F(ShopPanelTest, TheStoredColourStaysInThePropertyWhileThePreviewShowsTheFirstOfTheList) {
+    menu.StoreFloat("RColor", 0.1f);
+    menu.StoreFloat("GColor", 0.2f);
+    menu.StoreFloat("BColor", 0.3f);
+    menu.StoreInt("LvlBoost", 4);
+    Open();
+    EXPECT_EQ(shop().ColorTornado(), Vec4(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(shop().AddLvlBoost(), 4);
+    EXPECT_EQ(Preview(), scenes::TornadoColors()[0]);
+}
+
+TEST_F(ShopPanelTest, ThreeColoursWrapAtBothEnds) {
+    Open();
+    const std::vector<Vec4> three{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    shop().tornadoColors = three;
+    menu.Press("LeftButton");
+    EXPECT_EQ(shop().colorIndex, 2) << "left from the first shows the last";
+    EXPECT_EQ(Preview(), three[2]);
+    menu.Press("RightButton");
+    EXPECT_EQ(shop().colorIndex, 0) << "right from the last shows the first";
+    EXPECT_EQ(Preview(), three[0]);
+    menu.Press("RightButton");
+    EXPECT_EQ(Preview(), three[1]);
+}
+
+TEST_F(ShopPanelTest, ALockedColourShowsTheAdButtonAndClosesTheWayToTheBoosters) {
+    menu.StoreInt("2", 1);
+    menu.StoreInt("1", 2);  // anything but 1 is locked
+    Open();
+    menu.Press("RightButton");
+    EXPECT_TRUE(AdButtonShows());
+    EXPECT_FALSE(BoostersReachable());
+    menu.Press("GoBustersButton");
+    EXPECT_FALSE(Shows("BustersPanel")) << "the way to the boosters is shut on a locked colour";
+    menu.Press("RightButton");
+    EXPECT_FALSE(AdButtonShows()) << "colour 2 was unlocked before";
+    EXPECT_TRUE(BoostersReachable());
+    menu.Press("LeftButton");
+    menu.Press("LeftButton");
+    EXPECT_FALSE(AdButtonShows());
+    EXPECT_TRUE(BoostersReachable());
+}
+
+TEST_F(ShopPanelTest, TheBoostersPanelAndTheColourPanelReplaceEachOther) {
+    Open();
+    menu.Press("GoBustersButton");
+    EXPECT_TRUE(Shows("BustersPanel"));
+    EXPECT_FALSE(Shows("ShopPanel"));
+    menu.Press("BustersMenuButton");
+    EXPECT_TRUE(Shows("ShopPanel"));
+    EXPECT_FALSE(Shows("BustersPanel"));
+}
+
+TEST_F(ShopPanelTest, PlayingStoresTheColourShownAndOpensTheCityThroughTheConnectionScreen) {
+    Open();
+    shop().tornadoColors[0] = {0.2f, 0.4f, 0.6f, 0.5f};
+    menu.Press("GoBustersButton");
+    menu.Press("PlayButton");
+    EXPECT_FLOAT_EQ(menu.StoredFloat("RColor"), 0.2f);
+    EXPECT_FLOAT_EQ(menu.StoredFloat("GColor"), 0.4f);
+    EXPECT_FLOAT_EQ(menu.StoredFloat("BColor"), 0.6f);
+    EXPECT_FALSE(menu.IsStored("AColor"));
+    EXPECT_FALSE(Shows("BustersPanel"));
+    EXPECT_TRUE(Shows("ConnectingServer"));
+    EXPECT_FALSE(menu.IsStored("RiseLvl")) << "a plain play starts no raised level";
+    EXPECT_TRUE(menu.StepUntilScene("City"));
+    EXPECT_EQ(menu.cityLoads, 1);
+
+    menu.Load("Shop");
+    EXPECT_EQ(shop().ColorTornado(), Vec4(0.2f, 0.4f, 0.6f, 1)) << "alpha is not stored and reads as 1";
+}
+
+TEST_F(ShopPanelTest, RewardActionsAddBoostersAndStartTheMatchAtARaisedLevel) {
+    Open();
+    for (int i = 0; i < 3; ++i)
+        shop().AddOneLvlBoost();
+    EXPECT_EQ(menu.StoredInt("LvlBoost"), 3);
+    shop().PlayWithRiseLvl();
+    EXPECT_EQ(menu.StoredInt("RiseLvl"), 1);
+    EXPECT_TRUE(Shows("ConnectingServer"));
+    EXPECT_TRUE(menu.StepUntilScene("City"));
+}
+
+TEST_F(ShopPanelTest, TheMenuButtonReturnsToTheMenu) {
+    Open();
+    menu.Press("MenuButton");
+    EXPECT_TRUE(menu.StepUntilScene("Menu", 2));
+    EXPECT_EQ(menu.cityLoads, 0);
+}
+
+TEST_F(ShopPanelTest, ThePlusButtonOpensTheOfferOnceAndLeavesAnOpenOneAlone) {
+    Open();
+    EXPECT_FALSE(Shows("PlusPanelQuest"));
+    menu.Press("PlusQuest");
+    EXPECT_TRUE(Shows("PlusPanelQuest"));
+    engine::LogCapture log;
+    menu.Press("PlusQuest");
+    EXPECT_TRUE(Shows("PlusPanelQuest"));
+    EXPECT_EQ(log.CountErrors(), 0);
+}
+
+TEST_F(ShopPanelTest, TheFirstLiveShopStaysRegisteredAndAReloadedSceneRegistersItsOwn) {
+    Open();
+    ShopPanel* first = ShopPanel::singleton.Get();
+    ASSERT_NE(first, nullptr);
+    auto& second = engine::GameObject::Create("SecondShop").AddComponent<ShopPanel>();
+    EXPECT_EQ(ShopPanel::singleton.Get(), first);
+    EXPECT_NE(&second, first);
+    menu.Load("Shop");
+    ASSERT_TRUE(ShopPanel::singleton);
+    EXPECT_NE(ShopPanel::singleton.Get(), &second) << "the old scene's shops are gone";
+    EXPECT_EQ(ShopPanel::singleton->gameObject().name, "Canvas");
+}
+
+TEST_F(ShopPanelTest, AnEmptyColourListIsBadSceneContentAndNeverReadOutOfRange) {
+    Open();
+    shop().tornadoColors.clear();
+    engine::LogCapture log;
+    menu.Press("RightButton");
+    menu.Press("LeftButton");
+    shop().Play();
+    EXPECT_GE(log.CountErrors(), 3);
+    EXPECT_FALSE(Shows("ConnectingServer"));
+}
+
+}  // namespace
