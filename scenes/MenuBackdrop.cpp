@@ -56,8 +56,8 @@ void Square() {
 void MainCamera() {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().position(kTornadoAt + Vec3(0, 5, -14));
-    camera.transform().LookAt(kTornadoAt + Vec3(0, 2.2f, 0));
+    camera.transform().position(kTornadoAt + Vec3(0, 4, -14));
+    camera.transform().LookAt(kTornadoAt + Vec3(0, 3.1f, 0));
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.fieldOfView = 60;
     lens.farClipPlane = 200;
@@ -75,7 +75,7 @@ GameObject& BuildMenuBackdrop() {
     Square();
     MainCamera();
     GameObject& tornado = CreateTornadoPreview("PreviewTornado", kTornadoAt);
-    tornado.transform().localScale(Vec3(1.8f));
+    tornado.transform().localScale(Vec3(1.2f));
     return tornado;
 }
 

@@ -52,7 +52,9 @@ protected:
     void StartGame(const char* language) {
         lang = language;
         std::filesystem::remove(trace);
-        e2e::Environment environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        // No browser opens from a test.
+        e2e::Environment environment{
+            {"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WHIRLWIND_URL_OPENER", "true"}};
         e2e::PreloadGlDriver(environment);
         // No --scene: the game starts where a player's game starts.
         game = std::make_unique<e2e::Process>(
@@ -176,8 +178,12 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Shows(s, "PrivacyPolicyOnStart"); }, 60s))
         << "the first start shows the consent panel\n"
         << ReadFile(log);
-    EXPECT_FALSE(Offers(Screen(), "StartButton")) << "the consent panel lies over the menu";
     Shoot("consent");
+    // The consent panel lies over the menu: a press on the settings button reaches the panel only.
+    Click("SettingsButton");
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyPanel"));
+    EXPECT_TRUE(Shows(Screen(), "PrivacyPolicyOnStart"));
     Click("AcceptButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart") && Offers(s, "StartButton"); }));
     EXPECT_EQ(Field(Screen()), "Player");
@@ -223,6 +229,7 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
         [&](const Json& s) { return s["scene"] == "City" && Shows(s, "TimerPanel") && PlayerIs(s, name, 1, free); },
         120s))
         << "the City with the tornado in the colour chosen and the typed name over it: " << Screen().dump();
+    std::this_thread::sleep_for(2s);  // the bots leave the spawn point
     Shoot("city", 300);
 
     ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 120s)) << ReadFile(log);
