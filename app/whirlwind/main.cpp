@@ -210,11 +210,13 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.Help("whirlwind").c_str(), stdout);
         engine::SceneManager scenes;
         scenes::RegisterAll(scenes);
-        std::printf("\nScenes for --scene: %s (the default is City)\n", SceneList(scenes).c_str());
+        std::printf("\nScenes for --scene: %s (the default is Menu; City with --autoplay or --report)\n",
+                    SceneList(scenes).c_str());
         return 0;
     }
+    // A player starts in the main menu; the autopilot and a match report need a match at once.
     if (options.scene.empty())
-        options.scene = "Menu";
+        options.scene = game.session.autoplay || !game.report.empty() ? "City" : "Menu";
     // A report that cannot be written is said now, not after a whole match.
     if (!game.report.empty() && !std::ofstream(game.report, std::ios::app)) {
         std::fprintf(stderr, "whirlwind: cannot write the report to %s (%s)\n", game.report.c_str(),

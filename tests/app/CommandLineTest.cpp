@@ -31,7 +31,8 @@ TEST(CommandLine, HelpListsEveryFlagAndTheScenesByName) {
     for (const char* flag :
          {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--ads", "--help"})
         EXPECT_NE(result.output.find(flag), std::string::npos) << flag;
-    EXPECT_NE(result.output.find("City, Empty, Harbor, RenderDemo, UiDemo"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("City, Empty, Harbor, Menu, RenderDemo, Shop, UiDemo"), std::string::npos)
+        << result.output;
 }
 
 // The headless example of the README: the autopilot plays one whole match and the run ends with it.
