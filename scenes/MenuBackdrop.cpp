@@ -6,30 +6,31 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "scenes/PropMeshes.h"
 #include "scenes/TornadoFactory.h"
 
 namespace scenes {
 namespace {
 
 using engine::GameObject;
-using engine::MeshKind;
 using engine::Vec3;
 using engine::Vec4;
+using scenes::PropMesh;
 
 constexpr Vec3 kTornadoAt{0, 0, 0};
 
-engine::MeshRenderer& Place(const char* name, MeshKind kind, Vec3 position, float yawDegrees, Vec4 colour = Vec4(1),
+engine::MeshRenderer& Place(const char* name, PropMesh kind, Vec3 position, float yawDegrees, Vec4 colour = Vec4(1),
                             Vec3 scale = Vec3(1)) {
     GameObject& object = GameObject::Create(name);
     object.transform().position(position);
     object.transform().rotation(engine::AngleAxis(yawDegrees, engine::kUp));
     object.transform().localScale(scale);
-    return object.AddComponent<engine::MeshRenderer>(kind, colour);
+    return object.AddComponent<engine::MeshRenderer>(PropMeshes::Get(kind), colour);
 }
 
 // Flat ground pieces cast no blob shadow of their own.
 void Flat(const char* name, Vec3 position, Vec4 colour, Vec3 scale) {
-    Place(name, MeshKind::Plane, position, 0, colour, scale).castShadows = false;
+    Place(name, PropMesh::Plane, position, 0, colour, scale).castShadows = false;
 }
 
 void Square() {
@@ -39,18 +40,18 @@ void Square() {
     const Vec4 walls[] = {{1, 0.95f, 0.85f, 1}, {0.95f, 0.8f, 0.7f, 1}, {0.85f, 0.9f, 1, 1}};
     for (int i = 0; i < 4; ++i) {
         const float z = 4 + 10.f * static_cast<float>(i);
-        Place("House", MeshKind::House, {-15, 0, z}, 90, walls[i % 3]);
-        Place("House", MeshKind::House, {15, 0, z + 5}, -90, walls[(i + 1) % 3]);
+        Place("House", PropMesh::House, {-15, 0, z}, 90, walls[i % 3]);
+        Place("House", PropMesh::House, {15, 0, z + 5}, -90, walls[(i + 1) % 3]);
     }
-    Place("Tower", MeshKind::Tower, {-22, 0, 70}, 0, {0.9f, 0.92f, 1, 1});
-    Place("Tower", MeshKind::Tower, {26, 0, 80}, 0, {1, 0.9f, 0.8f, 1}, {1, 1.3f, 1});
+    Place("Tower", PropMesh::Tower, {-22, 0, 70}, 0, {0.9f, 0.92f, 1, 1});
+    Place("Tower", PropMesh::Tower, {26, 0, 80}, 0, {1, 0.9f, 0.8f, 1}, {1, 1.3f, 1});
     for (float x : {-7.f, 7.f}) {
-        Place("Tree", MeshKind::Tree, {x, 0, -2}, x * 11);
-        Place("Tree", MeshKind::Tree, {x * 1.2f, 0, 6}, x * 5);
+        Place("Tree", PropMesh::Tree, {x, 0, -2}, x * 11);
+        Place("Tree", PropMesh::Tree, {x * 1.2f, 0, 6}, x * 5);
     }
-    Place("Bench", MeshKind::Bench, {-4.5f, 0, -3}, 20, Vec4(1));
-    Place("Car", MeshKind::Car, {6, 0, 13}, 90, {0.85f, 0.15f, 0.12f, 1});
-    Place("Car", MeshKind::Car, {-9, 0, 15}, -90, {0.15f, 0.35f, 0.85f, 1});
+    Place("Bench", PropMesh::Bench, {-4.5f, 0, -3}, 20, Vec4(1));
+    Place("Car", PropMesh::Car, {6, 0, 13}, 90, {0.85f, 0.15f, 0.12f, 1});
+    Place("Car", PropMesh::Car, {-9, 0, 15}, -90, {0.15f, 0.35f, 0.85f, 1});
 }
 
 void MainCamera() {
