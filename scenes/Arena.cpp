@@ -15,8 +15,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/sdk/LeaderboardClient.h"
+#include "hud/LoseCircle.h"
 #include "match/ArenaLayers.h"
 #include "match/GameManager.h"
+#include "scenes/AdPanels.h"
 #include "scenes/ArenaHud.h"
 #include "scenes/ArenaNavigation.h"
 #include "scenes/SaveSettings.h"
@@ -147,7 +149,11 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
 
     player.cam = nullptr;  // the main camera
     BuildCamera(player.transform());
-    CreateTornadoTags(CreateArenaHud(options.bots + 1));
+    const ArenaHud hud = CreateArenaHud(options.bots + 1);
+    hud.loseCircle->adsTime = player.deathTimer;
+    hud.loseCircle->timeToAdsRestart = player.deathTimer;
+    CreateTornadoTags(hud);
+    CreateAdService();
     BakeArenaNavigation(plan);
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/JoysticController.h"
 #include "control/JoystickKnob.h"
+#include "engine/core/EnableEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,10 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/ComplitePanel.h"
+#include "hud/LoseCircle.h"
 #include "hud/PanelWin.h"
 #include "hud/UIManager.h"
+#include "hud/UtilitieRestart.h"
 #include "menus/ChooseLevelPanel.h"
 #include "menus/ConnectingServer.h"
+#include "scenes/AdPanels.h"
 #include "scenes/ArenaPanels.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/UiBuilder.h"
@@ -108,11 +112,39 @@ void BoosterButton(RectTransform& group, UIManager& manager) {
     manager.lvlAddCountText = &Label(badge.rectTransform(), "0", 46);
 }
 
-Image& DeathPanel(RectTransform& canvas) {
-    Image& panel = Panel("DeathPanel", canvas, {0.5f, 0.62f}, {800, 200}, {0, 0}, {0.55f, 0.05f, 0.05f, 0.78f});
-    Localize(Label(panel.rectTransform(), "", 64), "Тебя поглотили!", "You were swallowed!");
+// The death panel: the title over the death circle, whose revive button offers a video. The
+// circle starts counting each time the panel shows (bound in the scene).
+Image& DeathPanel(RectTransform& canvas, LoseCircle*& circleOut) {
+    Image& panel = Panel("DeathPanel", canvas, {0.5f, 0.62f}, {860, 470}, {0, 0}, {0.55f, 0.05f, 0.05f, 0.78f});
+    Localize(AddText("Title", panel.rectTransform(), {0.5f, 1}, {820, 110}, {0, -25}, "", 64), "Тебя поглотили!",
+             "You were swallowed!");
+    RectTransform& holder = Element("LoseCircle", panel.rectTransform(), {0.5f, 0}, {820, 280}, {0, 35});
+    Image& back = AddImage("CircleBack", holder, {0, 0.5f}, {240, 240}, {40, 0}, Sprite::Ring, {1, 1, 1, 0.25f});
+    back.raycastTarget = false;
+    Image& circle = AddImage("Circle", holder, {0, 0.5f}, {240, 240}, {40, 0}, Sprite::Ring, kOrange);
+    circle.fillMethod = engine::FillMode::Radial360;
+    circle.raycastTarget = false;
+    auto& lose = holder.gameObject().AddComponent<LoseCircle>();
+    lose.circle = &circle;
+    lose.adsButton = &LocalizedButton("AdsButton", holder, {1, 0.5f}, {500, 180}, {-30, 0}, kGreen,
+                                      "Вернуться сейчас за видео", "Come back now: watch a video", 46);
+    panel.gameObject().AddComponent<engine::EnableEvents>().onEnable.AddSceneListener(
+        [circleRef = engine::Ref<LoseCircle>(&lose)] {
+            if (!circleRef)
+                return;
+            circleRef->gameObject().SetActive(true);
+            circleRef->TimerStart();
+        });
     panel.gameObject().SetActive(false);
+    circleOut = &lose;
     return panel;
+}
+
+// A fresh match of the same arena, from the top-right corner: far from both thumbs.
+void RestartButton(RectTransform& canvas) {
+    engine::Button& restart =
+        LocalizedButton("RestartButton", canvas, {1, 1}, {230, 120}, {-40, -40}, kGrey, "Заново", "Restart", 48);
+    restart.gameObject().AddComponent<UtilitieRestart>();
 }
 
 }  // namespace
@@ -140,7 +172,8 @@ ArenaHud CreateArenaHud(int resultRows) {
     manager.dieCountText = texts.dieCount;
     manager.menuButton = &LocalizedButton("MenuButton", canvas, {0, 1}, {210, 120}, {40, -40}, kGrey, "Меню", "Menu");
     BoosterButton(*texts.scoreGroup, manager);
-    manager.deathPanel = &DeathPanel(canvas).gameObject();
+    manager.deathPanel = &DeathPanel(canvas, hud.loseCircle).gameObject();
+    RestartButton(canvas);
 
     ComplitePanel& results = ResultsPanel(canvas, resultRows);
     manager.complitePanel = &results.gameObject();
@@ -158,6 +191,7 @@ ArenaHud CreateArenaHud(int resultRows) {
                          {600, 130}, {0, 40}, kGrey, "Закрыть", "Close");
     leaderboard.SetActive(false);
 
+    hud.ads = &CreateAdFlow(canvas);
     ChooseLevelPanel& chooser = LocationPanel(canvas, results.gameObject());
     LocationsButton(results, chooser);
     // The connection screen is drawn last, over everything, and outside the results and

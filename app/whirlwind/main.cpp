@@ -97,6 +97,7 @@ struct GameFlags {
     std::string report;
     SessionFlags session;
     engine::SimulatedAdSettings ads;
+    bool adsGiven = false;
 
     void AddTo(engine::CommandLine& commandLine) {
         commandLine.AddFlag("--autoplay", "the autopilot plays the player's tornado through the joystick",
@@ -121,12 +122,14 @@ struct GameFlags {
                                   session.matchSeconds = seconds;
                                   return std::string();
                               });
-        commandLine.AddOption(
-            "--ads", "off|fill=F,delay=S,video=S",
-            "the simulated ad network: off serves no ads; else the share of loads that fill "
-            "(0 to 1, default 0.9), the seconds a load takes (default 1.5) and the seconds a "
-            "rewarded video plays (default 10)",
-            [this](std::string_view value) { return engine::SimulatedAdSettings::Parse(value, ads); });
+        commandLine.AddOption("--ads", "off|fill=F,delay=S,video=S",
+                              "the simulated ad network: off serves no ads; else the share of loads that fill "
+                              "(0 to 1, default 0.9), the seconds a load takes (default 1.5) and the seconds a "
+                              "rewarded video plays (default 10); headless runs default to off",
+                              [this](std::string_view value) {
+                                  adsGiven = true;
+                                  return engine::SimulatedAdSettings::Parse(value, ads);
+                              });
         commandLine.AddOption("--leaderboard", "URL",
                               "share the leaderboard through the score service at URL (http://HOST:PORT); "
                               "without it the board is this machine's own",
@@ -149,8 +152,12 @@ struct GameFlags {
 };
 
 // The simulated ad network of this run: its banner advertises the game's other arena in the
-// player's language, and a seeded run fails the same loads every time.
-void InstallAdNetwork(engine::SimulatedAdSettings ads, const engine::ApplicationOptions& options) {
+// player's language, and a seeded run fails the same loads every time. Nobody watches a headless
+// run, so it has no ads unless asked for: its matches play out as they did before ads came.
+void InstallAdNetwork(const GameFlags& game, const engine::ApplicationOptions& options) {
+    engine::SimulatedAdSettings ads = game.ads;
+    if (options.headless && !game.adsGiven)
+        ads = engine::SimulatedAdSettings::Off();
     ads.houseAd = engine::SystemLanguages::Current() == engine::SystemLanguage::Russian
                       ? "Whirlwind: загляни в Гавань!"
                       : "Whirlwind: try the Harbor arena!";
@@ -250,7 +257,7 @@ int main(int argc, char** argv) {
         engine::DataDirectory::SetOverride(options.dataDir);
 
     engine::Application application(options);
-    InstallAdNetwork(game.ads, options);
+    InstallAdNetwork(game, options);
     scenes::RegisterAll(application.Scenes());
     if (!application.Scenes().HasScene(options.scene)) {
         std::fprintf(stderr, "whirlwind: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(),

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/sdk/LeaderboardClient.h"
 #include "engine/sdk/LocalLeaderboardBackend.h"
+#include "hud/LoseCircle.h"
 #include "hud/UIManager.h"
 #include "match/ArenaLayers.h"
 #include "match/EnemyDestroyer.h"
@@ -143,6 +144,10 @@ void ArenaFixture::Build(const std::function<void(ArenaFixture&)>& more) {
     }
 
     const scenes::ArenaHud hud = scenes::CreateArenaHud(tornadoesBuilt);
+    if (playerTornado) {
+        hud.loseCircle->adsTime = playerTornado->deathTimer;
+        hud.loseCircle->timeToAdsRestart = playerTornado->deathTimer;
+    }
     hudManager = hud.manager;
     hudJoystick = hud.joystick;
 }
