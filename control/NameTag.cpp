@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +73,8 @@ void NameTag::Start() {
 }
 
 void NameTag::Update() {
+    if (engine::RenderSystem::VisualsSkipped())
+        return;  // a run without a picture (headless) has nothing to show
     if (!tornado)
         return;
     const int playerLevel = player ? player->lvl : tornado->lvl;

@@ -6,11 +6,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 void OccluderFade::Update() {
+    if (engine::RenderSystem::VisualsSkipped())
+        return;  // a run without a picture (headless) has nothing to show
     for (Faded& entry : faded)
         entry.inTheWay = false;
     if (target) {

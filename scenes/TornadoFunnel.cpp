@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ void TornadoFunnel::RestartSwayIfPlaced() {
 }
 
 void TornadoFunnel::Update() {
+    if (engine::RenderSystem::VisualsSkipped())
+        return;  // a run without a picture (headless) has nothing to show
     const bool alive = colourSource && colourSource->isPlaying();
     Show(alive);
     if (!alive)
