@@ -20,6 +20,8 @@ public:
     void SetTarget(engine::GameObject* newTarget) { target = newTarget; }
 
 protected:
+    Kind TornadoKind() const override { return Kind::Bot; }
+    void OnSwallowed() override { StopTornado(); }
     void Start() override;
     void Update() override;
 

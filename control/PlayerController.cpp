@@ -2,12 +2,12 @@
 #include "control/PlayerController.h"
 
 #include "control/CameraController.h"
+#include "control/PlayerMove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
-#include "hud/UIManager.h"
 #include "match/GameManager.h"
 
 #include <string>
@@ -57,6 +57,12 @@ void PlayerController::UpdateSize() {
     camController->offset.z *= factor;
 }
 
+void PlayerController::OnGrow(float factor) {
+    if (gameObject().CompareTag("Player"))
+        if (auto* move = GetComponent<PlayerMove>())
+            move->speed += factor;
+}
+
 void PlayerController::TimerDeath() {
     isDead = true;
     SetLabelVisible(dieTextTimer, true);
@@ -92,6 +98,6 @@ void PlayerController::StopTimer() {
     isDead = false;
     timerRunning = false;
     ShowNameLabel(true);
-    Singleton<UIManager>::Instance().HidePanelDeath();
+    Singleton<GameManager>::Instance().playerBack.Invoke();
     PlayEffects();
 }

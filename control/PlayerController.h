@@ -27,6 +27,9 @@ public:
     int ExecutionOrder() const override { return -10; }
 
 protected:
+    Kind TornadoKind() const override { return Kind::Player; }
+    void OnSwallowed() override { TimerDeath(); }
+    void OnGrow(float factor) override;
     void Start() override;
     void Update() override;
 

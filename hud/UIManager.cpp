@@ -56,6 +56,7 @@ std::string UIManager::FormatScore(float score, float needScore) {
 }
 
 void UIManager::Start() {
+    ListenToTheMatch();
     UpdateDieCountText();
     OnClick(menuButton, *this, &UIManager::OpenMenu);
     OnClick(LvlPlusButton, *this, &UIManager::LvlPlus);
@@ -66,6 +67,22 @@ void UIManager::Start() {
     UpdateTimerText();  // the match length from the first frame, not an empty box
     UpdateScore();
     UpdateLvlPlusButton();
+}
+
+void UIManager::ListenToTheMatch() {
+    GameManager& match = Singleton<GameManager>::Instance();
+    const auto on = [hud = engine::Ref<UIManager>(this)](engine::Event<>& event, void (UIManager::*handler)()) {
+        event.AddListener([hud, handler] {
+            if (hud)
+                (hud.Get()->*handler)();
+        });
+    };
+    on(match.scoreChanged, &UIManager::UpdateScore);
+    on(match.playerSwallowed, &UIManager::ShowPanelDeath);
+    on(match.playerBack, &UIManager::HidePanelDeath);
+    on(match.botSwallowed, &UIManager::UpdateDieCountText);
+    on(match.timerChanged, &UIManager::UpdateTimerText);
+    on(match.matchComplete, &UIManager::ComplitePanelShow);
 }
 
 void UIManager::UpdateTimerText() {

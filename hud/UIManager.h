@@ -47,4 +47,8 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    // Redraws what the match says changed (GameManager's events), and only then.
+    void ListenToTheMatch();
 };

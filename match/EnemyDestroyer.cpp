@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "hud/UIManager.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
 
@@ -113,7 +112,7 @@ void EnemyDestroyer::DetroyEnemy() {
         destroyer->Score(destroyer->Score() + scoreAdd);
         destroyer->countItems += 1;
         if (destroyer->gameObject().CompareTag("Player"))
-            Singleton<UIManager>::Instance().UpdateScore();
+            Singleton<GameManager>::Instance().scoreChanged.Invoke();
     }
     Singleton<GameManager>::Instance().RemoveFromAllObjects(&gameObject());
 }

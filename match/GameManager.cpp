@@ -10,7 +10,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/sdk/LeaderboardClient.h"
 #include "hud/ComplitePanel.h"
-#include "hud/UIManager.h"
 #include "match/EnemyDestroyer.h"
 #include "match/Stats.h"
 #include "services/ProgressStore.h"
@@ -161,7 +160,7 @@ void GameManager::TickTimer() {
     }
     if (timerSeconds > 0) {
         timerSeconds -= engine::Time::deltaTime();
-        Singleton<UIManager>::Instance().UpdateTimerText();
+        timerChanged.Invoke();
     }
 }
 
@@ -175,7 +174,7 @@ void GameManager::SetTableLeader() {
             if (a && b && a->countItems < b->countItems)
                 std::swap(playersOnScene[i], playersOnScene[j]);
         }
-    Singleton<UIManager>::Instance().ComplitePanelShow();
+    matchComplete.Invoke();
     if (!ComplitePanel::singleton) {
         engine::Log::Error("there is no results panel to show the ranking");
         return;

@@ -3,6 +3,7 @@
 // reports to the leaderboard and ranks the tornadoes for the results.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "match/Singleton.h"
@@ -38,6 +39,16 @@ public:
     engine::Ref<engine::Transform> player;
     float scoreMultiplyCoef = 8;
     std::vector<float> sizeLevelsOffset;  // growth factor applied when leaving level L is entry L - 1
+
+    // What the match tells whoever shows it (the HUD listens), each at the moment it happens:
+    // the player's score or level changed, the player was swallowed or came back, a bot was
+    // swallowed, the time left changed, the match ended (the ranking is made).
+    engine::Event<> scoreChanged;
+    engine::Event<> playerSwallowed;
+    engine::Event<> playerBack;
+    engine::Event<> botSwallowed;
+    engine::Event<> timerChanged;
+    engine::Event<> matchComplete;
 
     static std::vector<std::string> DefaultNames();
 

@@ -2,9 +2,6 @@
 // smaller tornadoes, and the level-up that multiplies the needed score and grows the tornado.
 #include "match/Stats.h"
 
-#include "control/EnemyTornadoController.h"
-#include "control/PlayerController.h"
-#include "control/PlayerMove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profiler.h"
@@ -14,7 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "hud/UIManager.h"
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
 
@@ -122,12 +118,10 @@ void Stats::UpdateSize() {
     const engine::Vec3 newScale = transform().localScale() * factor;
     if (gameObject().CompareTag("Enemy") && agent)
         agent->speed += 1.5f;
-    if (gameObject().CompareTag("Player"))
-        if (auto* move = GetComponent<PlayerMove>())
-            move->speed += factor;
+    OnGrow(factor);
     transform().localScale(newScale);
     lvl += 1;
-    Singleton<UIManager>::Instance().UpdateScore();
+    manager.scoreChanged.Invoke();
 }
 
 engine::Routine Stats::ScanLoop() {
@@ -225,16 +219,15 @@ bool Stats::IsSwallowable(engine::GameObject& hit, Stats*& victim) const {
 
 void Stats::TrySwallowPlayer(engine::GameObject& hit) {
     Stats* victim = nullptr;
-    if (!GetComponent<EnemyTornadoController>() || !hit.CompareTag("Player") || !IsSwallowable(hit, victim))
+    if (TornadoKind() != Kind::Bot || !hit.CompareTag("Player") || !IsSwallowable(hit, victim))
         return;
-    auto* player = hit.GetComponent<PlayerController>();
-    if (!player) {
+    if (victim->TornadoKind() != Kind::Player) {
         engine::Log::Error("'{}' is tagged \"Player\" but has no PlayerController", hit.name);
         return;
     }
     dieCount += 1;
-    Singleton<UIManager>::Instance().ShowPanelDeath();
-    player->TimerDeath();
+    Singleton<GameManager>::Instance().playerSwallowed.Invoke();
+    victim->OnSwallowed();
     ScoreForSwallow();
 }
 
@@ -242,14 +235,13 @@ void Stats::TrySwallowBot(engine::GameObject& hit) {
     Stats* victim = nullptr;
     if (!hit.CompareTag("Enemy") || !IsSwallowable(hit, victim))
         return;
-    auto* bot = hit.GetComponent<EnemyTornadoController>();
-    if (!bot) {
+    if (victim->TornadoKind() != Kind::Bot) {
         engine::Log::Error("'{}' is tagged \"Enemy\" but has no EnemyTornadoController", hit.name);
         return;
     }
     dieCount += 1;
-    Singleton<UIManager>::Instance().UpdateDieCountText();
-    bot->StopTornado();
+    Singleton<GameManager>::Instance().botSwallowed.Invoke();
+    victim->OnSwallowed();
     ScoreForSwallow();
 }
 

@@ -59,6 +59,14 @@ public:
     engine::Routine ScanLoop();
 
 protected:
+    // What kind of tornado this is, and what its kind does when it is swallowed (the player's
+    // countdown, a bot going away) and when it grows by `factor` (the player's mover speeds
+    // up): the controllers override these, so that Stats needs to know none of them.
+    enum class Kind { Plain, Player, Bot };
+    virtual Kind TornadoKind() const { return Kind::Plain; }
+    virtual void OnSwallowed() {}
+    virtual void OnGrow(float /*factor*/) {}
+
     void Start() override;
     void CheckLevelUp();
 
