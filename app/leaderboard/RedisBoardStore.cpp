@@ -115,15 +115,42 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs a script with the board's two keys (and any further ones) and its arguments.
-    Reply Script(const char* script, std::vector<std::string> keys, const std::vector<std::string>& arguments) {
-        std::vector<std::string> words{"EVAL", script, std::to_string(keys.size())};
+    // Runs a script with its keys and arguments: by its digest, which Redis keeps once it has
+    // seen the script, or with its text when Redis does not know it (first use, a restart).
+    Reply Script(const char* script, const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{"EVALSHA", Digest(script), std::to_string(keys.size())};
         words.insert(words.end(), keys.begin(), keys.end());
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return Command(words);
+        Reply reply = Send(words);
+        if (reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT")) {
+            words[0] = "EVAL";
+            words[1] = script;
+            reply = Send(words);
+        }
+        return Checked(std::move(reply));
     }
 
-    Reply Command(const std::vector<std::string>& words) {
+    Reply Command(const std::vector<std::string>& words) { return Checked(Send(words)); }
+
+private:
+    // The script's SHA-1 digest as Redis names it, asked of Redis once per script and process.
+    std::string Digest(const char* script) {
+        std::lock_guard lock(store.digestsMutex);
+        auto found = store.digests.find(script);
+        if (found != store.digests.end())
+            return found->second;
+        Reply loaded = Checked(Send({"SCRIPT", "LOAD", script}));
+        return store.digests[script] = Text(loaded.get());
+    }
+
+    Reply Checked(Reply reply) {
+        if (reply->type == REDIS_REPLY_ERROR)
+            throw StoreError("redis: " + std::string(reply->str, reply->len));
+        return reply;
+    }
+
+    // One command, its answer as it came (an error reply too); no answer throws.
+    Reply Send(const std::vector<std::string>& words) {
         std::vector<const char*> pointers;
         std::vector<size_t> lengths;
         for (const std::string& word : words) {
@@ -136,12 +163,9 @@ public:
             healthy = false;
             throw StoreError(std::string("redis: ") + (context->errstr[0] ? context->errstr : "no answer"));
         }
-        if (reply->type == REDIS_REPLY_ERROR)
-            throw StoreError("redis: " + std::string(reply->str, reply->len));
         return reply;
     }
 
-private:
     RedisBoardStore& store;
     redisContext* context;
     bool healthy = true;

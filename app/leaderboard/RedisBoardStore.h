@@ -6,6 +6,7 @@
 
 #include "app/leaderboard/BoardStore.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ private:
     int port;
     std::mutex mutex;
     std::vector<redisContext*> idle;
+    std::mutex digestsMutex;
+    std::map<const char*, std::string> digests;  // script text → its digest
 };
 
 }  // namespace leaderboard

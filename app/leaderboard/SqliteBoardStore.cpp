@@ -75,20 +75,6 @@ void Execute(sqlite3* database, const char* sql) {
     }
 }
 
-std::int64_t RankOf(sqlite3* database, std::int64_t score, std::int64_t reached) {
-    Statement count(database, "SELECT COUNT(*) FROM players WHERE score > ?1 OR (score = ?1 AND reached < ?2)");
-    count.Bind(1, score).Bind(2, reached).Step();
-    return count.Int(0) + 1;
-}
-
-std::optional<Standing> FindIn(sqlite3* database, const std::string& player) {
-    Statement find(database, "SELECT name, score, reached FROM players WHERE player = ?1");
-    find.Bind(1, player);
-    if (!find.Step())
-        return std::nullopt;
-    return Standing{player, find.Text(0), find.Int(1), RankOf(database, find.Int(1), find.Int(2))};
-}
-
 // Rolls the open transaction back unless it was committed.
 class Transaction {
 public:
@@ -129,6 +115,9 @@ SqliteBoardStore::SqliteBoardStore(std::filesystem::path path) : file(std::move(
         // A commit reaches the disk before the service answers: an acknowledged score outlives a
         // crash of the process and of the machine.
         Execute(writer, "PRAGMA synchronous=FULL");
+        Statement rows(writer, "SELECT player, score, reached FROM players");
+        while (rows.Step())
+            ranks.Set(rows.Text(0), rows.Int(1), rows.Int(2));
     } catch (...) {
         sqlite3_close(writer);
         throw;
@@ -154,32 +143,101 @@ sqlite3* SqliteBoardStore::Open() const {
 }
 
 sqlite3* SqliteBoardStore::BorrowReader() {
-    {
-        std::lock_guard lock(readersMutex);
-        if (!idleReaders.empty()) {
-            sqlite3* reader = idleReaders.back();
-            idleReaders.pop_back();
-            return reader;
-        }
+    std::unique_lock lock(readersMutex);
+    readerFree.wait(lock, [this] { return !idleReaders.empty() || openReaders < kMaxReaders; });
+    if (!idleReaders.empty()) {
+        sqlite3* reader = idleReaders.back();
+        idleReaders.pop_back();
+        return reader;
     }
-    return Open();
+    ++openReaders;
+    lock.unlock();
+    try {
+        return Open();
+    } catch (...) {
+        lock.lock();
+        --openReaders;
+        readerFree.notify_one();
+        throw;
+    }
 }
 
 void SqliteBoardStore::ReturnReader(sqlite3* connection) {
-    std::lock_guard lock(readersMutex);
-    idleReaders.push_back(connection);
+    {
+        std::lock_guard lock(readersMutex);
+        idleReaders.push_back(connection);
+    }
+    readerFree.notify_one();
 }
 
 SubmitResult SqliteBoardStore::Submit(const Score& score) {
+    Job job;
+    job.score = &score;
+    std::unique_lock lock(queueMutex);
+    queue.push_back(&job);
+    while (!job.done) {
+        if (committing) {
+            committed.wait(lock);
+            continue;
+        }
+        committing = true;
+        std::vector<Job*> batch;
+        batch.swap(queue);
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        committing = false;
+        for (Job* done : batch)
+            done->done = true;
+        committed.notify_all();
+    }
+    if (job.error)
+        std::rethrow_exception(job.error);
+    if (job.result.outcome != SubmitOutcome::Conflict) {
+        // The standing is read after the commit, on a read connection, so that it never holds up
+        // the batch.
+        std::optional<Standing> standing = Find(score.player);
+        job.result.standing = standing ? *standing : Standing{score.player, score.name, score.score, 0};
+    }
+    return job.result;
+}
+
+void SqliteBoardStore::CommitBatch(const std::vector<Job*>& batch) {
     std::lock_guard lock(writeMutex);
-    Transaction transaction(writer);
+    try {
+        Transaction transaction(writer);
+        for (Job* job : batch) {
+            // A submission that fails is undone alone; the others of the batch go on.
+            Execute(writer, "SAVEPOINT one");
+            try {
+                job->result.outcome = SubmitOne(*job);
+                Execute(writer, "RELEASE one");
+            } catch (const StoreError&) {
+                job->error = std::current_exception();
+                Execute(writer, "ROLLBACK TO one");
+                Execute(writer, "RELEASE one");
+            }
+        }
+        transaction.Commit();
+        for (Job* job : batch)  // the ranks follow the commit, in its order
+            if (!job->error && job->result.outcome == SubmitOutcome::Stored)
+                ranks.Set(job->score->player, job->best, job->reached);
+    } catch (const StoreError&) {
+        // Nothing of the batch was committed: none of it may be acknowledged.
+        for (Job* job : batch)
+            if (!job->error)
+                job->error = std::current_exception();
+    }
+}
+
+SubmitOutcome SqliteBoardStore::SubmitOne(Job& job) {
+    const Score& score = *job.score;
     Statement prior(writer, "SELECT player, name, score FROM submissions WHERE submission = ?1");
     prior.Bind(1, score.submission);
     if (prior.Step()) {
         if (prior.Text(0) != score.player || prior.Text(1) != score.name || prior.Int(2) != score.score)
-            return {SubmitOutcome::Conflict, {}};
-        std::optional<Standing> standing = FindIn(writer, score.player);
-        return {SubmitOutcome::Repeated, standing ? *standing : Standing{score.player, score.name, score.score, 0}};
+            return SubmitOutcome::Conflict;
+        return SubmitOutcome::Repeated;
     }
     Statement record(writer, "INSERT INTO submissions (submission, player, name, score) VALUES (?1, ?2, ?3, ?4)");
     record.Bind(1, score.submission).Bind(2, score.player).Bind(3, score.name).Bind(4, score.score).Step();
@@ -192,9 +250,11 @@ SubmitResult SqliteBoardStore::Submit(const Score& score) {
                      "reached = CASE WHEN excluded.score > score THEN excluded.reached ELSE reached END, "
                      "score = MAX(score, excluded.score)");
     upsert.Bind(1, score.player).Bind(2, score.name).Bind(3, score.score).Bind(4, sequence).Step();
-    std::optional<Standing> standing = FindIn(writer, score.player);
-    transaction.Commit();
-    return {SubmitOutcome::Stored, *standing};
+    Statement row(writer, "SELECT score, reached FROM players WHERE player = ?1");
+    row.Bind(1, score.player).Step();
+    job.best = row.Int(0);
+    job.reached = row.Int(1);
+    return SubmitOutcome::Stored;
 }
 
 std::vector<Standing> SqliteBoardStore::Top(int limit) {
@@ -209,21 +269,18 @@ std::vector<Standing> SqliteBoardStore::Top(int limit) {
 
 std::optional<Standing> SqliteBoardStore::Find(const std::string& player) {
     Reader reader(*this);
-    Execute(reader.get(), "BEGIN");  // the rank is counted in the same snapshot as the row
-    try {
-        std::optional<Standing> standing = FindIn(reader.get(), player);
-        Execute(reader.get(), "COMMIT");
-        return standing;
-    } catch (...) {
-        sqlite3_exec(reader.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    Statement find(reader.get(), "SELECT name, score, reached FROM players WHERE player = ?1");
+    find.Bind(1, player);
+    if (!find.Step())
+        return std::nullopt;
+    return Standing{player, find.Text(0), find.Int(1), ranks.RankOf(find.Int(1), find.Int(2))};
 }
 
 bool SqliteBoardStore::Remove(const std::string& player) {
     std::lock_guard lock(writeMutex);
     Statement remove(writer, "DELETE FROM players WHERE player = ?1");
     remove.Bind(1, player).Step();
+    ranks.Erase(player);
     return sqlite3_changes(writer) > 0;
 }
 

@@ -1,9 +1,13 @@
 // The score service's API on both stores: best score per player with the latest name, ties to
 // whoever reached the score first, retried submissions counted once, top lists and one's own
 // rank, removal by the administrator.
+#include "app/leaderboard/SqliteBoardStore.h"
 #include "support/LeaderboardServiceFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -113,6 +117,39 @@ TEST_P(BoardApi, TopListsAreCutAtTheLimitAndAPlayerFindsTheirOwnRank) {
     EXPECT_EQ(unknown->status, 404);
 }
 
+TEST_P(BoardApi, SubmissionsArrivingTogetherAreEachCountedOnce) {
+    // Eight clients at once, each retrying every result once: the store commits them in shared
+    // batches and must keep them apart.
+    constexpr int kClients = 8;
+    constexpr int kEach = 25;
+    std::vector<std::thread> clients;
+    std::atomic<int> failures = 0;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", service.Port());
+            for (int n = 0; n < kEach; ++n) {
+                const json body{{"player", TestId(c)},
+                                {"name", "C" + std::to_string(c)},
+                                {"score", n * kClients + c},
+                                {"submission", TestId(10000 + c * kEach + n)}};
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    auto result = client.Post("/v1/scores", body.dump(), "application/json");
+                    if (!result || result->status != 200 ||
+                        json::parse(result->body)["repeated"].get<bool>() != (attempt == 1))
+                        ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(failures.load(), 0);
+    Rows expected;
+    for (int c = kClients - 1; c >= 0; --c)
+        expected.emplace_back("C" + std::to_string(c), (kEach - 1) * kClients + c);
+    EXPECT_EQ(Top(100), expected);
+}
+
 TEST_P(BoardApi, HealthNamesTheStore) {
     auto health = service.Client().Get("/v1/health");
     ASSERT_TRUE(health);
@@ -171,6 +208,29 @@ TEST(BoardApiAdministration, WithoutATokenSetTheAdministratorApiIsOff) {
     EXPECT_EQ(result->status, 403);
     EXPECT_EQ(json::parse(result->body)["error"], "the administrator API is off");
     EXPECT_TRUE(service.Store().Find(TestId(1)).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteBoard, RanksAreRebuiltWhenTheStoreOpensAgain) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    {
+        leaderboard::SqliteBoardStore store(file);
+        store.Submit({TestId(1), "Ann", 10, TestId(101)});
+        store.Submit({TestId(2), "Bob", 30, TestId(102)});
+        store.Submit({TestId(3), "Cy", 10, TestId(103)});
+        store.Submit({TestId(1), "Ann", 20, TestId(104)});
+        EXPECT_TRUE(store.Remove(TestId(2)));
+    }
+    leaderboard::SqliteBoardStore store(file);
+    EXPECT_EQ(store.Find(TestId(1))->rank, 1);
+    EXPECT_EQ(store.Find(TestId(3))->rank, 2);
+    EXPECT_FALSE(store.Find(TestId(2)).has_value());
+    EXPECT_EQ(store.Submit({TestId(4), "Di", 10, TestId(105)}).standing.rank, 3)
+        << "equal scores: the first keeps its place";
 }
 
 }  // namespace
