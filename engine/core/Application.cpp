@@ -154,13 +154,6 @@ bool Application::RunFrame() {
     return !quitRequested;
 }
 
-int Application::Run() {
-    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame)
-        if (!RunFrame())
-            break;
-    return exitCode;
-}
-
 void Application::Quit(int code) {
     quitRequested = true;
     exitCode = code;

@@ -12,9 +12,9 @@
 // object or destroying it ends the routine (its frame is freed, locals destroyed).
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -29,12 +29,12 @@ public:
         std::exception_ptr failure;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : handle(handle) {}

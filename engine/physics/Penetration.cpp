@@ -2,6 +2,7 @@
 // reached inside a box leaves through the face that needs the shortest push.
 #include "engine/physics/Penetration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

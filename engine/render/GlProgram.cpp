@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* written, std::string& error) {
+    const std::string dialect = GlPlatform::ShaderSource(written);
+    const char* source = dialect.c_str();
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

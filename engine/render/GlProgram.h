@@ -3,7 +3,7 @@
 
 #include "engine/core/Math.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 #include <string>
 

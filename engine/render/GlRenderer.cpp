@@ -42,11 +42,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (!GlPlatform::CheckVersion(error))
         return false;
-    }
     if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||

@@ -5,7 +5,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlPlatform.h"
 
 #include <cstdlib>
 #include <thread>
@@ -31,11 +32,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     std::unique_ptr<Window> opened(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    GlPlatform::RequestContext();
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // 4× multisampling smooths the edges of the low-poly shapes; drivers without it get a
     // plain framebuffer.
@@ -59,7 +56,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = error.empty() ? std::string("no window") : error;
         return nullptr;
     }
-    opened->paced = settings.paced;
+    // In a browser page the display paces frames and a wait would only block the page.
+    opened->paced = settings.paced && !GlPlatform::HostPacesFrames();
     opened->vsync = settings.paced && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.paced)
         SDL_GL_SetSwapInterval(0);

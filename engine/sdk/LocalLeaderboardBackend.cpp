@@ -3,6 +3,7 @@
 #include "engine/sdk/LocalLeaderboardBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,8 @@ namespace engine {
 
 LocalLeaderboardBackend::LocalLeaderboardBackend(std::filesystem::path path) : file(std::move(path)) {
     Open();
-    worker = std::thread([this] { WriteLoop(); });
+    if constexpr (kHasThreads)
+        worker = std::thread([this] { WriteLoop(); });
 }
 
 LocalLeaderboardBackend::~LocalLeaderboardBackend() {
@@ -19,7 +21,8 @@ LocalLeaderboardBackend::~LocalLeaderboardBackend() {
         stopping = true;
     }
     wake.notify_all();
-    worker.join();
+    if (worker.joinable())
+        worker.join();
     if (database)
         sqlite3_close(database);
 }
@@ -69,6 +72,10 @@ std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {
 }
 
 void LocalLeaderboardBackend::Submit(const LeaderboardEntry& entry) {
+    if constexpr (!kHasThreads) {
+        Write(entry);  // without a worker: one small insert, done now
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         pending.push_back(entry);
@@ -77,6 +84,8 @@ void LocalLeaderboardBackend::Submit(const LeaderboardEntry& entry) {
 }
 
 void LocalLeaderboardBackend::Flush() {
+    if constexpr (!kHasThreads)
+        return;  // every entry was written when it was submitted
     std::unique_lock lock(mutex);
     drained.wait(lock, [this] { return pending.empty() && !writing; });
 }

@@ -1,5 +1,6 @@
 // Keeps leaderboard entries in an SQLite file of the data directory. Writes happen on a worker
 // thread so that adding a score never stalls a frame; the destructor finishes pending writes.
+// Builds without threads (the browser) write each entry when it is submitted.
 #pragma once
 
 #include "engine/sdk/LeaderboardBackend.h"

@@ -1,0 +1,31 @@
+// Desktop OpenGL through libepoxy: 3.3 core, whose GLSL the shaders are written in.
+#include "engine/render/GlPlatform.h"
+
+namespace engine {
+
+void GlPlatform::RequestContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+bool GlPlatform::HostPacesFrames() {
+    return false;
+}
+
+bool GlPlatform::CheckVersion(std::string& error) {
+    const int version = epoxy_gl_version();
+    if (version >= 33)
+        return true;
+    error =
+        "OpenGL 3.3 is needed, the driver offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+    return false;
+}
+
+std::string GlPlatform::ShaderSource(const char* source) {
+    return source;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+// The browser build end to end, as a phone player meets it: Debian's Chromium (headless, touch
+// emulation, portrait) loads the page from a loopback server; the first screen shows; a touch
+// drag steers the tornado; a match ends and the results show; a reload keeps the progress; the
+// same seed replays the same match. Screenshots land in $WHIRLWIND_WEB_SHOTS (default
+// build-web/shots) to be looked at.
+//
+// Needs the site built by scripts/web (build-web/site, or $WHIRLWIND_WEB_SITE).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+import { kPhone, launchChromium } from './browser.mjs';
+
+// Software GL draws the City at a few frames a second here; a match of a few game seconds
+// then takes a few real seconds too (a frame's step is capped at a quarter second).
+const kLoadTimeout = 60_000;
+const kMatchTimeout = 120_000;
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.WHIRLWIND_WEB_SITE || join(root, 'build-web/site');
+const shots = process.env.WHIRLWIND_WEB_SHOTS || join(root, 'build-web/shots');
+
+let server;
+let address;
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(join(site, 'index.html')), `no site at ${site}: run scripts/web first`);
+  mkdirSync(shots, { recursive: true });
+  ({ server, url: address } = await serve(site));
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Opens the game with `query` (flags of the game) and waits for its first frame.
+async function open(page, query) {
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.goto(`${address}?${query}`);
+  await page.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: kLoadTimeout });
+  return problems;
+}
+
+async function readFile(page, file) {
+  return page.evaluate((path) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile(path));
+    } catch {
+      return null;
+    }
+  }, file);
+}
+
+// The screen trace the game appends to (one JSON state per change of its panels).
+async function trace(page, file) {
+  const text = (await readFile(page, file)) || '';
+  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+async function waitForReport(page, file) {
+  await page.waitForFunction((path) => {
+    try {
+      return Module.FS.stat(path).size > 0;
+    } catch {
+      return false;
+    }
+  }, file, { timeout: kMatchTimeout, polling: 250 });
+  return JSON.parse(await readFile(page, file));
+}
+
+// A finger put down at `from`, moved to `to` in steps, held there for `holdMs`, then lifted.
+async function drag(page, from, to, holdMs) {
+  const touch = await page.context().newCDPSession(page);
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 6, radiusY: 6, force: 1 }];
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from.x, from.y) });
+  const steps = 8;
+  for (let i = 1; i <= steps; i++) {
+    const x = from.x + ((to.x - from.x) * i) / steps;
+    const y = from.y + ((to.y - from.y) * i) / steps;
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+    await page.waitForTimeout(60);
+  }
+  const end = Date.now() + holdMs;
+  while (Date.now() < end) {
+    // Moving on the spot keeps the drag alive, as a real thumb does.
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(to.x, to.y) });
+    await page.waitForTimeout(100);
+  }
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touch.detach();
+}
+
+// Takes a screenshot to `file` and tells how many distinct colours its sampled pixels hold: a
+// blank or one-colour screen has very few, a drawn city many. (The WebGL canvas itself cannot be
+// read back once shown, so the screenshot is decoded by the page.)
+async function screenshot(page, file) {
+  const png = await page.screenshot({ path: join(shots, file) });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const probe = document.createElement('canvas');
+    probe.width = 64;
+    probe.height = 112;
+    const context = probe.getContext('2d');
+    context.drawImage(image, 0, 0, probe.width, probe.height);
+    const pixels = context.getImageData(0, 0, probe.width, probe.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4) colours.add(((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4));
+    return colours.size;
+  }, png.toString('base64'));
+}
+
+const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
+
+test('a phone player steers by touch, finishes a match, sees the results and keeps the progress after a reload', async () => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+
+  // First load: the game's first screen, then a drag of the thumb from the lower middle upwards.
+  const problems = await open(page, 'match-seconds=8&report=/tmp/report.json&ui-trace=/tmp/ui.jsonl');
+  await page.waitForTimeout(500);
+  const first = (await trace(page, '/tmp/ui.jsonl'))[0];
+  assert.ok(first, 'the game traced its first screen');
+  assert.ok(Object.keys(first.buttons).length > 0, `the first screen offers buttons: ${JSON.stringify(first)}`);
+  assert.ok((await screenshot(page, '1-first-screen.png')) > 40, 'the first screen is drawn, not blank');
+
+  await drag(page, { x: 180, y: 470 }, { x: 250, y: 380 }, 2500);
+  await screenshot(page, '2-after-drag.png');
+  const steered = await waitForReport(page, '/tmp/report.json');
+  assert.equal(steered.completed, true);
+  assert.ok(steered.playerPosition && steered.spawnPoint, JSON.stringify(steered));
+  assert.ok(distance(steered.playerPosition, steered.spawnPoint) > 3,
+    `the drag moved the tornado away from its spawn point: ${JSON.stringify(steered)}`);
+  assert.equal(steered.GameCount, 1, 'one match played and stored');
+  await page.evaluate(() => Module.whirlwindStorage.settled());
+
+  // Second load: the match runs to its end and the results panel shows.
+  await open(page, 'match-seconds=3&ui-trace=/tmp/ui.jsonl');
+  await page.waitForFunction(() => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile('/tmp/ui.jsonl')).includes('"ComplitePanel":true');
+    } catch {
+      return false;
+    }
+  }, null, { timeout: kMatchTimeout, polling: 250 });
+  await page.waitForTimeout(1500);  // the panel's appearance plays out
+  assert.ok((await screenshot(page, '3-results.png')) > 40, 'the results screen is drawn');
+  const results = (await trace(page, '/tmp/ui.jsonl')).at(-1);
+  assert.equal(results.panels.ComplitePanel, true, JSON.stringify(results));
+  await page.evaluate(() => Module.whirlwindStorage.settled());
+
+  // Third load: the two matches before are remembered.
+  await open(page, 'match-seconds=1&report=/tmp/report.json');
+  const kept = await waitForReport(page, '/tmp/report.json');
+  assert.equal(kept.GameCount, 3, 'both earlier matches survived the reloads');
+  assert.equal(await page.evaluate(() => Module.whirlwindStorage.failures), 0);
+  assert.deepEqual(problems.filter((text) => !text.includes('GL Driver')), []);
+  await context.close();
+});
+
+test('the same seed replays the same match', async () => {
+  const reports = [];
+  for (let run = 0; run < 2; run++) {
+    // A fresh context each time: no stored progress, as on a new phone.
+    const context = await browser.newContext(kPhone);
+    const page = await context.newPage();
+    await open(page, 'seed=7&autoplay&fixed-dt=0.1&match-seconds=2&report=/tmp/replay.json');
+    reports.push(await waitForReport(page, '/tmp/replay.json'));
+    if (run === 0) await screenshot(page, '4-replay.png');
+    await context.close();
+  }
+  assert.equal(reports[0].completed, true);
+  assert.ok(reports[0].tornadoes.length > 1, 'bots played as well');
+  assert.deepEqual(reports[1], reports[0]);
+});
