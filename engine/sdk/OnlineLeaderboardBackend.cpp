@@ -1,6 +1,7 @@
 #include "engine/sdk/OnlineLeaderboardBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/sdk/HttpLeaderboardTransport.h"
 #include "engine/sdk/LeaderboardRows.h"
@@ -76,7 +77,9 @@ std::unique_ptr<OnlineLeaderboardBackend> OnlineLeaderboardBackend::ForThisInsta
     std::string base = url;
     while (!base.empty() && base.back() == '/')
         base.pop_back();
-    return std::make_unique<OnlineLeaderboardBackend>(settings, std::make_unique<HttpLeaderboardTransport>(base));
+    // Without threads (the browser) the frame loop polls the delivery.
+    return std::make_unique<OnlineLeaderboardBackend>(settings, std::make_unique<HttpLeaderboardTransport>(base),
+                                                      kHasThreads ? Threading::OwnThread : Threading::Polled);
 }
 
 std::vector<LeaderboardEntry> OnlineLeaderboardBackend::LoadEntries() {
