@@ -4,7 +4,8 @@
 // - the data directory on IndexedDB (IDBFS), loaded before main() starts and saved again after
 //   every commit: SQLite syncs its files at each commit, and each such sync of a file under
 //   /data starts a save of the folder (one at a time; a change during a save starts another);
-// - SDL's video driver named, so that the game sees a display.
+// - SDL's video driver named, so that the game sees a display; Module.env, when the page (or a
+//   test) sets it, adds environment variables.
 /* global Module, ENV, FS, IDBFS, MEMFS, addRunDependency, removeRunDependency */
 (function () {
   const dataRoot = '/data';
@@ -52,6 +53,7 @@
   Module.preRun.push(function () {
     ENV.SDL_VIDEODRIVER = 'emscripten';
     ENV.XDG_DATA_HOME = dataRoot;
+    Object.assign(ENV, Module.env || {});
     FS.mkdir(dataRoot);
     FS.mount(IDBFS, {}, dataRoot);
     const fileStream = MEMFS.ops_table.file.stream;

@@ -4,6 +4,7 @@
 // hears of the first frame (to take its loading notice away) and of each frame's time.
 #include "engine/core/Application.h"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <chrono>
@@ -11,6 +12,10 @@
 namespace engine {
 
 int Application::Run() {
+    // SDL starts with text input on; in the page that would hold the phone's keyboard up (the
+    // page's text field follows it). A text field of the game turns it on while it edits.
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_StopTextInput();
     emscripten_set_main_loop_arg(
         [](void* running) {
             static long framesRun = 0;

@@ -98,9 +98,45 @@ void Window::RemoveEventHandler(int id) {
     std::erase_if(handlers, [id](const Handler& h) { return h.id == id; });
 }
 
+// On a high-density screen (a phone's browser, a desktop with scaling) SDL gives the mouse and
+// the window's size in points while the GL framebuffer, and so the UI, is in pixels. Every
+// handler gets pixels: a tap lands on the button drawn under the finger. (Touches come as
+// fractions of the window and need nothing.)
+void Window::ToPixels(SDL_Event& event) const {
+    const Vec2 points = Size();
+    const Vec2 pixels = DrawableSize();
+    if (points.x <= 0 || points.y <= 0 || (points.x == pixels.x && points.y == pixels.y))
+        return;
+    const float sx = pixels.x / points.x;
+    const float sy = pixels.y / points.y;
+    const auto scale = [](Sint32& value, float by) { value = static_cast<Sint32>(static_cast<float>(value) * by); };
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            scale(event.motion.x, sx);
+            scale(event.motion.y, sy);
+            scale(event.motion.xrel, sx);
+            scale(event.motion.yrel, sy);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            scale(event.button.x, sx);
+            scale(event.button.y, sy);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event.window.data1 = static_cast<Sint32>(pixels.x);
+                event.window.data2 = static_cast<Sint32>(pixels.y);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void Window::ProcessEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        ToPixels(event);
         const bool closing =
             event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
         // A handler may remove handlers: dispatch over a copy of the ids.

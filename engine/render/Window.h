@@ -39,8 +39,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Window* Handle() const { return window; }
-    Vec2 DrawableSize() const;  // pixels of the GL framebuffer
-    Vec2 Size() const;          // window coordinates, as mouse events report them
+    Vec2 DrawableSize() const;  // pixels of the GL framebuffer: the units of the events handlers get
+    Vec2 Size() const;          // window coordinates (points), as SDL reports the mouse
     bool HasVsync() const { return vsync; }
 
     // Handlers run in the order they were added; the id removes one again.
@@ -52,6 +52,7 @@ public:
 
 private:
     Window() = default;
+    void ToPixels(SDL_Event& event) const;
 
     struct Handler {
         int id;

@@ -13,7 +13,7 @@ namespace engine {
 void UiServices::Install(Application& application) {
     InputSystem& input = InputSystem::Get();
     if (Window* window = application.GetSystem<Window>()) {
-        input.screenSize(window->Size());
+        input.screenSize(window->DrawableSize());
         window->AddEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
     }
     UiSystem::Get();

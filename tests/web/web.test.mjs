@@ -122,7 +122,7 @@ async function screenshot(page, file) {
 
 const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
 
-test('a phone player steers by touch, finishes a match, sees the results and keeps the progress after a reload', async () => {
+test('a phone player steers by touch, finishes a match, sees the results, taps Continue and keeps the progress after a reload', async () => {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
 
@@ -157,6 +157,17 @@ test('a phone player steers by touch, finishes a match, sees the results and kee
   assert.ok((await screenshot(page, '3-results.png')) > 40, 'the results screen is drawn');
   const results = (await trace(page, '/tmp/ui.jsonl')).at(-1);
   assert.equal(results.panels.ComplitePanel, true, JSON.stringify(results));
+  // A tap on "Continue" (the trace gives its centre in the canvas's pixels) leads on to the
+  // next match, through the connection screen.
+  const [x, y] = results.buttons.ContinueButton;
+  const density = await page.evaluate(() => devicePixelRatio);
+  await page.touchscreen.tap(x / density, y / density);
+  await page.waitForFunction(() => {
+    const lines = new TextDecoder().decode(Module.FS.readFile('/tmp/ui.jsonl')).trim().split('\n');
+    const last = JSON.parse(lines[lines.length - 1]);
+    return !last.panels.ComplitePanel && (last.panels.ConnectingServer || last.arenasLoaded > 1);
+  }, null, { timeout: kLoadTimeout, polling: 250 });
+  await screenshot(page, '4-after-continue.png');
   await page.evaluate(() => Module.whirlwindStorage.settled());
 
   // Third load: the two matches before are remembered.
@@ -176,10 +187,50 @@ test('the same seed replays the same match', async () => {
     const page = await context.newPage();
     await open(page, 'seed=7&autoplay&fixed-dt=0.1&match-seconds=2&report=/tmp/replay.json');
     reports.push(await waitForReport(page, '/tmp/replay.json'));
-    if (run === 0) await screenshot(page, '4-replay.png');
+    if (run === 0) await screenshot(page, '5-replay.png');
     await context.close();
   }
   assert.equal(reports[0].completed, true);
   assert.ok(reports[0].tornadoes.length > 1, 'bots played as well');
   assert.deepEqual(reports[1], reports[0]);
+});
+
+test("the phone's keyboard types into a text field that a tap focused, in the browser's language", async () => {
+  const context = await browser.newContext({ ...kPhone, locale: 'ru-RU' });
+  const page = await context.newPage();
+  // The UI demo has a text field and reports its text (WHIRLWIND_UI_DEMO_REPORT).
+  await page.addInitScript(() => {
+    window.Module = { env: { WHIRLWIND_UI_DEMO_REPORT: '/tmp/demo.json' } };
+  });
+  const problems = await open(page, 'scene=UiDemo');
+  const report = async () => JSON.parse((await readFile(page, '/tmp/demo.json')) || 'null');
+  // A few frames first: the first ones lay the screen out.
+  await page.waitForFunction(() => {
+    try {
+      return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/tmp/demo.json'))).frames >= 10;
+    } catch {
+      return false;
+    }
+  }, null, { timeout: kLoadTimeout, polling: 100 });
+  const { targets, language } = await report();
+  assert.equal(language, 'ru', 'the language comes from the browser');
+  const density = await page.evaluate(() => devicePixelRatio);
+  await page.touchscreen.tap(targets.field[0] / density, targets.field[1] / density);
+  // The page's hidden field takes the focus, which is what brings up a phone's keyboard.
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard', null,
+    { timeout: kLoadTimeout });
+  const before = (await report()).fieldText;
+  await page.keyboard.insertText('Вихрь');
+  await page.waitForFunction(async (expected) => {
+    const text = new TextDecoder().decode(Module.FS.readFile('/tmp/demo.json'));
+    return JSON.parse(text).fieldText === expected;
+  }, before + 'Вихрь', { timeout: kLoadTimeout, polling: 100 });
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction((expected) => {
+    const text = new TextDecoder().decode(Module.FS.readFile('/tmp/demo.json'));
+    return JSON.parse(text).fieldText === expected;
+  }, before + 'Вихр', { timeout: kLoadTimeout, polling: 100 });
+  await screenshot(page, '6-keyboard.png');
+  assert.deepEqual(problems.filter((text) => !text.includes('GL Driver')), []);
+  await context.close();
 });
