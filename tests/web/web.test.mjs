@@ -1,7 +1,7 @@
 // The browser build end to end, as a phone player meets it: Debian's Chromium (headless, touch
-// emulation, portrait) loads the page from a loopback server; the first screen shows; a touch
-// drag steers the tornado; a match ends and the results show; a reload keeps the progress; the
-// same seed replays the same match. Screenshots land in $WHIRLWIND_WEB_SHOTS (default
+// emulation, portrait) loads the page from a loopback server; the menu shows; taps, a typed name
+// and a drag of the thumb play a match to its results; a reload keeps what was done; the same
+// seed replays the same match. Screenshots land in $WHIRLWIND_WEB_SHOTS (default
 // build-web/shots) to be looked at.
 //
 // Needs the site built by scripts/web (build-web/site, or $WHIRLWIND_WEB_SITE).
@@ -122,58 +122,91 @@ async function screenshot(page, file) {
 
 const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
 
-test('a phone player steers by touch, finishes a match, sees the results, taps Continue and keeps the progress after a reload', async () => {
+// Waits until the screen trace's newest state satisfies `predicate` (given as a function of the
+// state, run in the page) and returns that state.
+async function waitForState(page, file, predicate, what) {
+  try {
+    await page.waitForFunction(([path, source]) => {
+      try {
+        const lines = new TextDecoder().decode(Module.FS.readFile(path)).trim().split('\n');
+        return new Function('state', `return (${source})(state)`)(JSON.parse(lines[lines.length - 1]));
+      } catch {
+        return false;
+      }
+    }, [file, predicate.toString()], { timeout: kMatchTimeout, polling: 250 });
+  } catch (error) {
+    throw new Error(`waiting for ${what}: ${error.message}; last state ${JSON.stringify((await trace(page, file)).at(-1))}`);
+  }
+  return (await trace(page, file)).at(-1);
+}
+
+// A tap on a point the trace gives in the canvas's pixels.
+async function tap(page, [x, y]) {
+  const density = await page.evaluate(() => devicePixelRatio);
+  await page.touchscreen.tap(x / density, y / density);
+}
+
+test('a phone player accepts the privacy note, types a name, plays a match by touch, sees the results and keeps it all after a reload', async () => {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
+  const ui = '/tmp/ui.jsonl';
 
-  // First load: the game's first screen, then a drag of the thumb from the lower middle upwards.
-  const problems = await open(page, 'match-seconds=8&report=/tmp/report.json&ui-trace=/tmp/ui.jsonl');
+  // The menu, first with the privacy note.
+  const problems = await open(page, `match-seconds=5&ui-trace=${ui}`);
+  let state = await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
+    'the menu with the privacy note');
+  assert.ok((await screenshot(page, '1-menu.png')) > 40, 'the menu is drawn, not blank');
+  await tap(page, state.buttons.AcceptButton);
+  state = await waitForState(page, ui, (s) => !s.panels.PrivacyPolicyOnStart, 'the note to close');
+
+  // The name field by touch and the phone's keyboard (the page's hidden field takes the focus).
+  await tap(page, state.fields.PlayerNameField.at);
+  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused, 'the name field to take the focus');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
+  for (let i = 0; i < 'Player'.length; i++) await page.keyboard.press('Backspace');
+  await page.keyboard.insertText('Вихрь');
+  await page.keyboard.press('Enter');
+  state = await waitForState(page, ui, (s) => !s.fields.PlayerNameField.focused && s.fields.PlayerNameField.text === 'Вихрь',
+    'the typed name');
+  await screenshot(page, '2-named.png');
+
+  // Start, through the shop and its boosters, steer with the thumb, and play to the results.
+  await tap(page, state.buttons.StartButton);
+  state = await waitForState(page, ui, (s) => s.scene === 'Shop' && s.buttons.GoBustersButton, 'the shop');
+  await tap(page, state.buttons.GoBustersButton);
+  state = await waitForState(page, ui, (s) => s.panels.BustersPanel && s.buttons.PlayButton, 'the boosters');
+  await tap(page, state.buttons.PlayButton);
+  await waitForState(page, ui, (s) => s.scene === 'City' && s.panels.TimerPanel, 'the match to start');
+  await drag(page, { x: 180, y: 470 }, { x: 250, y: 380 }, 1500);
+  state = await waitForState(page, ui, (s) => s.panels.ComplitePanel, 'the results');
+  await page.waitForTimeout(1500);  // the panel's appearance plays out
+  assert.ok((await screenshot(page, '3-results.png')) > 40, 'the results are drawn');
+
+  // "Continue" by touch leads on to the next match, through the connection screen.
+  await tap(page, state.buttons.ContinueButton);
+  await waitForState(page, ui, (s) => !s.panels.ComplitePanel && (s.panels.ConnectingServer || s.arenasLoaded > 1),
+    'the next match');
+  await screenshot(page, '4-after-continue.png');
+  await page.evaluate(() => Module.whirlwindStorage.settled());
+
+  // A reload: the note stays accepted and the name stays typed.
+  await open(page, 'ui-trace=/tmp/ui2.jsonl');
+  state = await waitForState(page, '/tmp/ui2.jsonl', (s) => s.scene === 'Menu' && s.frame >= 2, 'the menu again');
+  assert.equal(state.panels.PrivacyPolicyOnStart, false, 'the accepted note is remembered');
+  assert.equal(state.fields.PlayerNameField.text, 'Вихрь', 'the name is remembered');
+  await screenshot(page, '5-reloaded.png');
+
+  // Another reload, straight into a match that reports where the tornado went: a drag of the
+  // thumb takes it away from its spawn point, and the count of matches includes the first one.
+  await open(page, 'match-seconds=6&report=/tmp/report.json');
   await page.waitForTimeout(500);
-  const first = (await trace(page, '/tmp/ui.jsonl'))[0];
-  assert.ok(first, 'the game traced its first screen');
-  assert.ok(Object.keys(first.buttons).length > 0, `the first screen offers buttons: ${JSON.stringify(first)}`);
-  assert.ok((await screenshot(page, '1-first-screen.png')) > 40, 'the first screen is drawn, not blank');
-
   await drag(page, { x: 180, y: 470 }, { x: 250, y: 380 }, 2500);
-  await screenshot(page, '2-after-drag.png');
   const steered = await waitForReport(page, '/tmp/report.json');
   assert.equal(steered.completed, true);
   assert.ok(steered.playerPosition && steered.spawnPoint, JSON.stringify(steered));
   assert.ok(distance(steered.playerPosition, steered.spawnPoint) > 3,
     `the drag moved the tornado away from its spawn point: ${JSON.stringify(steered)}`);
-  assert.equal(steered.GameCount, 1, 'one match played and stored');
-  await page.evaluate(() => Module.whirlwindStorage.settled());
-
-  // Second load: the match runs to its end and the results panel shows.
-  await open(page, 'match-seconds=3&ui-trace=/tmp/ui.jsonl');
-  await page.waitForFunction(() => {
-    try {
-      return new TextDecoder().decode(Module.FS.readFile('/tmp/ui.jsonl')).includes('"ComplitePanel":true');
-    } catch {
-      return false;
-    }
-  }, null, { timeout: kMatchTimeout, polling: 250 });
-  await page.waitForTimeout(1500);  // the panel's appearance plays out
-  assert.ok((await screenshot(page, '3-results.png')) > 40, 'the results screen is drawn');
-  const results = (await trace(page, '/tmp/ui.jsonl')).at(-1);
-  assert.equal(results.panels.ComplitePanel, true, JSON.stringify(results));
-  // A tap on "Continue" (the trace gives its centre in the canvas's pixels) leads on to the
-  // next match, through the connection screen.
-  const [x, y] = results.buttons.ContinueButton;
-  const density = await page.evaluate(() => devicePixelRatio);
-  await page.touchscreen.tap(x / density, y / density);
-  await page.waitForFunction(() => {
-    const lines = new TextDecoder().decode(Module.FS.readFile('/tmp/ui.jsonl')).trim().split('\n');
-    const last = JSON.parse(lines[lines.length - 1]);
-    return !last.panels.ComplitePanel && (last.panels.ConnectingServer || last.arenasLoaded > 1);
-  }, null, { timeout: kLoadTimeout, polling: 250 });
-  await screenshot(page, '4-after-continue.png');
-  await page.evaluate(() => Module.whirlwindStorage.settled());
-
-  // Third load: the two matches before are remembered.
-  await open(page, 'match-seconds=1&report=/tmp/report.json');
-  const kept = await waitForReport(page, '/tmp/report.json');
-  assert.equal(kept.GameCount, 3, 'both earlier matches survived the reloads');
+  assert.equal(steered.GameCount, 2, 'the match before the reloads is counted');
   assert.equal(await page.evaluate(() => Module.whirlwindStorage.failures), 0);
   assert.deepEqual(problems.filter((text) => !text.includes('GL Driver')), []);
   await context.close();
@@ -187,7 +220,7 @@ test('the same seed replays the same match', async () => {
     const page = await context.newPage();
     await open(page, 'seed=7&autoplay&fixed-dt=0.1&match-seconds=2&report=/tmp/replay.json');
     reports.push(await waitForReport(page, '/tmp/replay.json'));
-    if (run === 0) await screenshot(page, '5-replay.png');
+    if (run === 0) await screenshot(page, '6-replay.png');
     await context.close();
   }
   assert.equal(reports[0].completed, true);
@@ -230,7 +263,7 @@ test("the phone's keyboard types into a text field that a tap focused, in the br
     const text = new TextDecoder().decode(Module.FS.readFile('/tmp/demo.json'));
     return JSON.parse(text).fieldText === expected;
   }, before + 'Вихр', { timeout: kLoadTimeout, polling: 100 });
-  await screenshot(page, '6-keyboard.png');
+  await screenshot(page, '7-keyboard.png');
   assert.deepEqual(problems.filter((text) => !text.includes('GL Driver')), []);
   await context.close();
 });
