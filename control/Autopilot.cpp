@@ -26,6 +26,12 @@ engine::Vec2 Flat(engine::Vec3 v) {
     return {v.x, v.z};
 }
 
+engine::Vec2 Turned(engine::Vec2 v, float degrees) {
+    const float c = std::cos(glm::radians(degrees));
+    const float s = std::sin(glm::radians(degrees));
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 }  // namespace
 
 void Autopilot::Start() {
@@ -41,6 +47,11 @@ void Autopilot::Update() {
         Release();
         return;
     }
+    if (pauseLeft > 0) {
+        pauseLeft -= engine::Time::deltaTime();
+        Release();
+        return;
+    }
     if (!pressed) {
         Press();
         return;
@@ -52,13 +63,27 @@ void Autopilot::Update() {
     } else if (untilRetarget <= 0 || !target) {
         untilRetarget = retargetSeconds;
         direction = ChooseDirection();
+        if (pauseChance > 0 && engine::Random::value() < pauseChance) {
+            pauseLeft = pauseSeconds;
+            untilStuckCheck = kStuckCheckSeconds + pauseSeconds;  // standing still is not being stuck
+        }
     }
     Drag(direction);
 }
 
+void Autopilot::PlayLikeABeginner() {
+    retargetSeconds = 1.5f;
+    dangerDistance = 7;
+    huntDistance = 0;
+    wanderDegrees = 60;
+    noticeChance = 0.3f;
+    pauseChance = 0.25f;
+    levelsMisjudged = 1;
+}
+
 engine::Vec2 Autopilot::ChooseDirection() {
     engine::Vec2 away{0};
-    if (FleeDirection(away))
+    if (engine::Random::value() < noticeChance && FleeDirection(away))
         return away;
     target = NearestSmallerBot();
     if (!target)
@@ -66,7 +91,8 @@ engine::Vec2 Autopilot::ChooseDirection() {
     if (!target)
         return direction;
     const engine::Vec2 toTarget = Flat(target->transform().position() - transform().position());
-    return glm::length(toTarget) > 1e-3f ? glm::normalize(toTarget) : direction;
+    const engine::Vec2 straight = glm::length(toTarget) > 1e-3f ? glm::normalize(toTarget) : direction;
+    return wanderDegrees > 0 ? Turned(straight, engine::Random::Range(-wanderDegrees, wanderDegrees)) : straight;
 }
 
 engine::GameObject* Autopilot::NearestTakeableProp() const {
@@ -78,7 +104,7 @@ engine::GameObject* Autopilot::NearestTakeableProp() const {
         if (!entry)
             continue;
         const auto* prop = entry->GetComponent<EnemyDestroyer>();
-        if (!prop || prop->isAround || !self || prop->lvl > static_cast<float>(self->lvl))
+        if (!prop || prop->isAround || !self || prop->lvl > static_cast<float>(self->lvl) + levelsMisjudged)
             continue;
         // Prefer props worth more, at a cost in distance.
         const float cost = glm::distance(Flat(entry->transform().position()), Flat(here)) / (1 + prop->scoreAdd * 0.1f);
@@ -136,10 +162,7 @@ void Autopilot::CheckStuck() {
     const engine::Vec3 here = transform().position();
     if (glm::distance(Flat(here), Flat(lastCheckedPosition)) < kStuckDistance) {
         // Blocked by something it cannot take: go sideways for a moment, then choose again.
-        const float angle = engine::Random::Range(60.f, 300.f);
-        const engine::Vec2 turned{
-            direction.x * std::cos(glm::radians(angle)) - direction.y * std::sin(glm::radians(angle)),
-            direction.x * std::sin(glm::radians(angle)) + direction.y * std::cos(glm::radians(angle))};
+        const engine::Vec2 turned = Turned(direction, engine::Random::Range(60.f, 300.f));
         direction = glm::length(turned) > 1e-3f ? glm::normalize(turned) : engine::Vec2(0, 1);
         detourLeft = kDetourSeconds;
         target.Reset();

@@ -14,6 +14,15 @@ public:
     float dangerDistance = 14;     // world units; bigger tornadoes closer than this are fled
     float huntDistance = 12;       // world units; smaller bots closer than this are chased
     float dragPixels = 70;         // how far the finger moves from the press point
+    float wanderDegrees = 0;       // a random turn of up to this much, either way, on each choice
+    float noticeChance = 1;        // at each choice, the chance that bigger tornadoes close by are seen
+    float pauseChance = 0;         // at each choice, the chance that the finger lets go for a moment
+    float pauseSeconds = 1.5f;
+    float levelsMisjudged = 0;  // props up to this many levels above its own look takeable to it
+
+    // Plays as a person new to the game does: reacts slowly, wanders off its line, sees a bigger
+    // tornado only when it is near and not always, and never hunts bots.
+    void PlayLikeABeginner();
 
 protected:
     void Start() override;
@@ -35,6 +44,7 @@ private:
     float untilRetarget = 0;
     float untilStuckCheck = 0;
     float detourLeft = 0;
+    float pauseLeft = 0;
     engine::Vec3 lastCheckedPosition{0};
     bool pressed = false;
 };

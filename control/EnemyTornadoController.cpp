@@ -117,6 +117,10 @@ bool EnemyTornadoController::ShouldChasePlayer() const {
     const PlayerController* player = Singleton<GameManager>::Instance().playerController.Get();
     if (!player || lvl <= player->lvl || player->isDead)
         return false;
+    // A player just back cannot be swallowed: waiting beside it for the protection to end would
+    // swallow it again at once.
+    if (player->IsProtected())
+        return false;
     // Tornadoes measure their distance along the world x axis alone.
     return std::abs(transform().position().x - player->transform().position().x) <= detectDistance;
 }

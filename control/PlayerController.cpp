@@ -77,6 +77,8 @@ void PlayerController::TimerDeath() {
 void PlayerController::Update() {
     if (isDead && timerRunning)
         TickDeathTimer();
+    else if (!isDead && protectionLeft > 0)
+        protectionLeft -= engine::Time::deltaTime();
 }
 
 void PlayerController::TickDeathTimer() {
@@ -97,6 +99,7 @@ void PlayerController::StopTimer() {
     SetLabelVisible(dieTextTimer, false);
     isDead = false;
     timerRunning = false;
+    protectionLeft = returnProtection;
     ShowNameLabel(true);
     Singleton<GameManager>::Instance().playerBack.Invoke();
     PlayEffects();

@@ -18,6 +18,12 @@ public:
     float timeLeft = 0;    // seconds left on the running countdown
     bool timerRunning = false;
     engine::Ref<engine::TextMesh> dieTextTimer;  // shows the countdown
+    // Seconds after coming back in which no tornado swallows it and it swallows none: all
+    // tornadoes share one spawn point, and a bigger bot near the return would swallow it again.
+    float returnProtection = 3;
+    float protectionLeft = 0;  // seconds left of it
+
+    bool IsProtected() const override { return protectionLeft > 0; }
 
     void UpdateSize() override;
     void TimerDeath();

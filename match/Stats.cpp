@@ -213,8 +213,8 @@ bool Stats::TryCapture(engine::GameObject& hit) {
 
 bool Stats::IsSwallowable(engine::GameObject& hit, Stats*& victim) const {
     victim = hit.GetComponent<Stats>();
-    return victim && victim != this && !victim->isDead && victim->lvl < lvl &&
-           DistanceAlongX(transform(), hit.transform()) < kSwallowDistanceX;
+    return victim && victim != this && !victim->isDead && !IsProtected() && !victim->IsProtected() &&
+           victim->lvl < lvl && DistanceAlongX(transform(), hit.transform()) < kSwallowDistanceX;
 }
 
 void Stats::TrySwallowPlayer(engine::GameObject& hit) {

@@ -46,6 +46,9 @@ public:
     int GetDieCount() const { return dieCount; }
     engine::Transform* GetChildPropsTransform() const { return childProps.Get(); }
 
+    // A protected tornado cannot be swallowed and swallows none (the player's, just back).
+    virtual bool IsProtected() const { return false; }
+
     void SetNameText();
     virtual void UpdateSize();  // one level-up
     void PlayEffects();

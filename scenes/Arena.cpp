@@ -33,8 +33,11 @@ namespace {
 using engine::Vec3;
 using engine::Vec4;
 
-constexpr float kBotReturnSeconds = 4;
-const Vec3 kCameraOffset{0, 21, -16};  // above and behind; grows with the player's tornado
+// Tuned for a person new to the game (docs/fairness.md): bots notice the player only when it is
+// close along x, and a swallowed bot stays away long enough that fewer hunters roam at once.
+constexpr float kBotReturnSeconds = 6;
+constexpr float kBotDetectDistance = 6;  // world x units
+const Vec3 kCameraOffset{0, 21, -16};    // above and behind; grows with the player's tornado
 
 engine::GameObject& Flat(const std::string& name, Vec3 centre, engine::Vec2 size, Vec4 colour, float lift) {
     auto& flat = engine::GameObject::Create(name);
@@ -145,6 +148,7 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
     for (int i = 0; i < options.bots; ++i) {
         auto& bot = CreateBotTornado("Bot " + std::to_string(i + 1), start);
         bot.timeToRessurect = kBotReturnSeconds;
+        bot.detectDistance = kBotDetectDistance;
     }
 
     player.cam = nullptr;  // the main camera

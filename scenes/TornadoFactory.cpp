@@ -4,6 +4,7 @@
 #include "control/EnemyTornadoController.h"
 #include "control/PlayerController.h"
 #include "control/PlayerMove.h"
+#include "control/ProtectionBlink.h"
 #include "control/SolidPropFilter.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -22,11 +23,10 @@ constexpr float kTornadoRadius = 0.6f;  // local units; grows with the tornado's
 constexpr float kTornadoHeight = 3.f;
 constexpr float kLabelHeight = 4.2f;
 
-// The bots' agents. A level-1 bot (4.5 units/s) is slower than a level-1 player (5); each level
-// adds 1.5 to a bot and 1.2-1.4 to the player, so a bot one level above a player is a little
-// faster than it and catches it only on a long chase. Measured over headless matches in
-// docs/match.md.
-constexpr float kBotSpeed = 4.5f;             // world units per second at level 1
+// The bots' agents. A level-1 bot (3 units/s) is well below a level-1 player (5); each level
+// adds 1.5 to a bot and 1.2-1.4 to the player, so only a bot two levels above a player is
+// faster than it. Tuned for a person new to the game over headless matches in docs/fairness.md.
+constexpr float kBotSpeed = 3;                // world units per second at level 1
 constexpr float kBotAcceleration = 20;        // world units per second²: turns like the player's tornado
 constexpr float kBotStoppingDistance = 0.5f;  // world units; well inside a level-1 scan radius of 3
 constexpr float kBotAngularSpeed = 360;       // degrees per second; a tornado has no front to turn
@@ -64,6 +64,7 @@ PlayerController& CreatePlayerTornado(engine::Vec3 position) {
     player.dieTextTimer = &timer.AddComponent<engine::TextMesh>("", engine::Vec4(1, 0.3f, 0.3f, 1), 1.2f);
     timer.SetActive(false);
     tornado.AddComponent<PlayerMove>();
+    tornado.AddComponent<ProtectionBlink>();
     return player;
 }
 

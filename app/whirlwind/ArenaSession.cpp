@@ -65,8 +65,11 @@ void ArenaSession::OnArenaLoaded(GameManager& manager) {
         manager.timerMinuts = std::floor(flags.matchSeconds / 60);
         manager.timerSeconds = flags.matchSeconds - manager.timerMinuts * 60;
     }
-    if (flags.autoplay && manager.playerController && !manager.playerController->GetComponent<Autopilot>())
-        manager.playerController->gameObject().AddComponent<Autopilot>();
+    if (flags.autoplay && manager.playerController && !manager.playerController->GetComponent<Autopilot>()) {
+        auto& pilot = manager.playerController->gameObject().AddComponent<Autopilot>();
+        if (flags.beginner)
+            pilot.PlayLikeABeginner();
+    }
 }
 
 void ArenaSession::TraceUi() {

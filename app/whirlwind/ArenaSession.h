@@ -14,6 +14,7 @@ class GameManager;
 struct SessionFlags {
     float matchSeconds = 0;  // above 0: every match lasts this long instead of the arena's time
     bool autoplay = false;
+    bool beginner = false;        // the autopilot plays like a person new to the game
     std::string uiTrace;          // a file to append a JSON line to whenever the screen's panels change
     bool quitAtMatchEnd = false;  // a headless run of one match ends with it
 };

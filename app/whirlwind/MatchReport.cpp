@@ -32,8 +32,10 @@ void MatchReport::WatchPlayer() {
         ++playerDeaths;
         if (firstPlayerDeathSeconds < 0)
             firstPlayerDeathSeconds = engine::Time::time();
+        deathSeconds.push_back(engine::Time::time());
     } else if (!player->isDead && playerWasDead) {
         ++playerReturns;
+        returnSeconds.push_back(engine::Time::time());
     }
     playerWasDead = player->isDead;
 }
@@ -74,6 +76,8 @@ bool MatchReport::Write(bool completed) {
                                 {"playerDeaths", playerDeaths},
                                 {"playerReturns", playerReturns},
                                 {"firstPlayerDeathSeconds", firstDeath},
+                                {"playerDeathSeconds", deathSeconds},
+                                {"playerReturnSeconds", returnSeconds},
                                 {"GameCount", SaveManager::GetKey("GameCount", 0)},
                                 {"frames", engine::Time::frameCount()},
                                 {"seconds", engine::Time::time()}};

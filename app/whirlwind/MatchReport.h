@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 
 #include <string>
+#include <vector>
 
 class MatchReport : public engine::Component {
 public:
@@ -30,4 +31,6 @@ private:
     int playerDeaths = 0;
     int playerReturns = 0;
     float firstPlayerDeathSeconds = -1;  // game time the player was first seen swallowed; < 0: never
+    std::vector<float> deathSeconds;     // game time of every swallow of the player
+    std::vector<float> returnSeconds;    // ... and of every return
 };

@@ -104,6 +104,15 @@ struct GameFlags {
                             [this] { session.autoplay = true; });
         commandLine.AddFlag("--debug-overlay", "draw the debug overlay: the arenas' spawn points as spheres",
                             [] { SelectedGO::debugOverlay = true; });
+        commandLine.AddOption("--pilot", "skilled|beginner",
+                              "as --autoplay, with the autopilot playing skilled or like a beginner",
+                              [this](std::string_view value) {
+                                  if (value != "skilled" && value != "beginner")
+                                      return std::string("expected skilled or beginner");
+                                  session.autoplay = true;
+                                  session.beginner = value == "beginner";
+                                  return std::string();
+                              });
         commandLine.AddOption("--report", "FILE", "write the match result as JSON at the end of the match, then exit",
                               [this](std::string_view value) {
                                   if (value.empty())

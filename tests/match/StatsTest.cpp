@@ -305,6 +305,66 @@ TEST(Swallowing, ADeadTornadoNeitherSwallowsNorIsSwallowed) {
     EXPECT_EQ(bigBot.GetDieCount(), 0);
 }
 
+TEST(Swallowing, AReturnedPlayerIsProtectedForAMomentAndSwallowsNone) {
+    struct Case {
+        float protection;
+        int framesUntilSwallowedAgain;  // after the return, at 0.02 s a frame
+    };
+    // Without protection a bigger bot beside the return point swallows the player in the frame
+    // it comes back; with it, only once the protection has run out.
+    for (const Case& c : {Case{0, 0}, Case{2.5f, 126}, Case{1, 51}}) {
+        const std::string label = "protection " + std::to_string(c.protection);
+        ArenaOptions options;
+        options.playerPosition = {0, 0, 0};
+        ArenaFixture arena(options);
+        EnemyTornadoController* hunter = nullptr;
+        arena.Load([&](ArenaFixture& a) {
+            a.player().lvl = 2;
+            a.player().deathTimer = 0.1f;
+            a.player().returnProtection = c.protection;
+            hunter = &a.AddBot("Hunter", kFarAway, 4);
+        });
+        hunter->transform().position({0.5f, 0, 0.5f});
+        arena.Step();
+        ASSERT_TRUE(arena.player().isDead) << label;
+        if (c.protection <= 0) {
+            // Swallowed again by the scan at the end of the frame it came back in.
+            EXPECT_LE(arena.StepUntil([&] { return hunter->GetDieCount() == 2; }, 100), 7) << label;
+            EXPECT_TRUE(arena.player().isDead) << label;
+            continue;
+        }
+        arena.StepUntil([&] { return !arena.player().isDead; }, 100);
+        ASSERT_FALSE(arena.player().isDead) << label;
+        EXPECT_TRUE(arena.player().IsProtected()) << label;
+        arena.Step(c.framesUntilSwallowedAgain - 2);
+        EXPECT_FALSE(arena.player().isDead) << label;
+        EXPECT_EQ(hunter->GetDieCount(), 1) << label;
+        EXPECT_LE(arena.StepUntil([&] { return arena.player().isDead; }, 10), 3) << label;
+        EXPECT_EQ(hunter->GetDieCount(), 2) << label;
+    }
+
+    // A protected player beside a smaller bot swallows it only once the protection is over.
+    ArenaOptions options;
+    options.playerPosition = {0, 0, 0};
+    ArenaFixture arena(options);
+    EnemyTornadoController* small = nullptr;
+    arena.Load([&](ArenaFixture& a) {
+        a.player().lvl = 2;
+        a.player().deathTimer = 0.1f;
+        a.player().returnProtection = 1;
+        small = &a.AddBot("Small", kFarAway, 1);
+    });
+    arena.player().TimerDeath();
+    arena.StepUntil([&] { return !arena.player().isDead; }, 100);
+    ASSERT_TRUE(arena.player().IsProtected());
+    small->transform().position({-0.5f, 0, 0.5f});
+    arena.Step(45);
+    EXPECT_FALSE(small->isDead);
+    EXPECT_EQ(arena.player().GetDieCount(), 0);
+    EXPECT_LE(arena.StepUntil([&] { return small->isDead; }, 20), 10);
+    EXPECT_EQ(arena.player().GetDieCount(), 1);
+}
+
 TEST(Swallowing, AtTheMaximumLevelASwallowCountsButScoresNothing) {
     struct Case {
         int maxLvl;

@@ -121,7 +121,8 @@ TEST_P(ArenaScenesTest, EveryTornadoHasItsChildrenEffectsAndNameAndTheBotsDistin
             EXPECT_EQ(tornado->gameObject().tag, "Enemy");
             const auto* bot = tornado->GetComponent<EnemyTornadoController>();
             ASSERT_NE(bot, nullptr);
-            EXPECT_FLOAT_EQ(bot->timeToRessurect, 4);
+            EXPECT_FLOAT_EQ(bot->timeToRessurect, 6);
+            EXPECT_FLOAT_EQ(bot->detectDistance, 6);
             names.insert(tornado->playerName);
         }
     }
