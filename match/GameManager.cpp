@@ -1,6 +1,7 @@
 // The match lifecycle: start, timer, end and ranking.
 #include "match/GameManager.h"
 
+#include "control/CameraController.h"
 #include "control/PlayerController.h"
 #include "control/PlayerMove.h"
 #include "engine/core/Log.h"
@@ -131,6 +132,11 @@ void GameManager::PlaceOnSpawnPoint() {
     for (const auto& tornado : playersOnScene)
         if (tornado)
             tornado->transform().position(spawnPoint->position());
+    // The player's camera starts over the player instead of flying in from where the scene put
+    // it, so the first frame shows the tornadoes.
+    if (CameraController* camera = playerController ? playerController->camController.Get() : nullptr)
+        if (camera->target)
+            camera->transform().position(camera->target->position() + camera->offset);
 }
 
 void GameManager::Update() {

@@ -113,9 +113,10 @@ void BoosterButton(RectTransform& group, UIManager& manager) {
 }
 
 // The death panel: the title over the death circle, whose revive button offers a video. The
-// circle starts counting each time the panel shows (bound in the scene).
+// circle starts counting each time the panel shows (bound in the scene). It stands above the
+// middle of the screen: the swallowed tornado's red countdown, below it, showed through it.
 Image& DeathPanel(RectTransform& canvas, LoseCircle*& circleOut) {
-    Image& panel = Panel("DeathPanel", canvas, {0.5f, 0.62f}, {860, 470}, {0, 0}, {0.55f, 0.05f, 0.05f, 0.78f});
+    Image& panel = Panel("DeathPanel", canvas, {0.5f, 0.67f}, {860, 470}, {0, 0}, {0.55f, 0.05f, 0.05f, 0.78f});
     Localize(AddText("Title", panel.rectTransform(), {0.5f, 1}, {820, 110}, {0, -25}, "", 64), "Тебя поглотили!",
              "You were swallowed!");
     RectTransform& holder = Element("LoseCircle", panel.rectTransform(), {0.5f, 0}, {820, 280}, {0, 35});

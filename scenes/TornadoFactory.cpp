@@ -60,7 +60,9 @@ PlayerController& CreatePlayerTornado(engine::Vec3 position) {
     auto& player = tornado.AddComponent<PlayerController>();
     player.playerNameText = &CreateNameLabel(tornado);
     auto& timer = engine::GameObject::Create("DieTimer", &tornado.transform());
-    timer.transform().localPosition({0, kLabelHeight + 1.2f, 0});
+    // At the foot of the (hidden) tornado: above it the countdown would stand behind the death
+    // panel in the middle of the screen.
+    timer.transform().localPosition({0, 0.3f, 0});
     player.dieTextTimer = &timer.AddComponent<engine::TextMesh>("", engine::Vec4(1, 0.3f, 0.3f, 1), 1.2f);
     timer.SetActive(false);
     tornado.AddComponent<PlayerMove>();

@@ -80,6 +80,8 @@ void ArenaSession::TraceUi() {
     for (const char* name : kPanels)
         panels[name] = engine::GameObject::Find(name) != nullptr;
     state["panels"] = panels;
+    // Whether the player's tornado is just back and cannot be swallowed (it blinks meanwhile).
+    state["playerProtected"] = arena && arena->playerController && arena->playerController->IsProtected();
     nlohmann::json buttons = nlohmann::json::object();
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
         if (button->IsInteractable())

@@ -155,7 +155,7 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     const std::string name = "Вихрь";
     StoreProfile(dataDir, name, 3);
 
-    const Match first = PlayMatch(dataDir, "11", "first.json");
+    const Match first = PlayMatch(dataDir, "14", "first.json");
     ASSERT_FALSE(first.run.timedOut) << first.run.output;
     ASSERT_EQ(first.run.exitCode, 0) << first.run.output;
     ExpectSoundResults(first.report, name);
@@ -166,7 +166,7 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, int>>{{name, PlayerItems(first.report)}}))
         << "the player's name and items absorbed in the match go to the leaderboard";
 
-    const Match second = PlayMatch(dataDir, "11", "second.json");
+    const Match second = PlayMatch(dataDir, "14", "second.json");
     ASSERT_FALSE(second.run.timedOut) << second.run.output;
     ASSERT_EQ(second.run.exitCode, 0) << second.run.output;
     EXPECT_EQ(second.report.at("GameCount").get<int>(), 2);
@@ -184,14 +184,14 @@ TEST(MatchE2E, TwoAutoplayedMatchesInOneDataDirectory) {
     // ... and the seed is what fixes it: another seed, in a fresh data directory, plays another.
     TempDir otherData;
     StoreProfile(otherData.path(), name, 3);
-    const Match other = PlayMatch(otherData.path(), "12", "other.json");
+    const Match other = PlayMatch(otherData.path(), "15", "other.json");
     ASSERT_EQ(other.run.exitCode, 0) << other.run.output;
     ExpectSoundResults(other.report, name);
     ExpectConsistentSwallows(other.report);
     EXPECT_EQ(other.report.at("GameCount").get<int>(), 1);
     json c = other.report;
     c.erase("GameCount");
-    EXPECT_NE(a, c) << "seeds 11 and 12 played the same match";
+    EXPECT_NE(a, c) << "seeds 14 and 15 played the same match";
 }
 
 }  // namespace

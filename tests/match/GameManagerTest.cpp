@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <limits>
 #include <set>
 #include <string>
@@ -159,6 +160,9 @@ TEST(MatchStart, PutsEveryTornadoOnOneRandomSpawnPoint) {
         chosen.insert(static_cast<int>(found - points.begin()));
         for (const auto& tornado : tornadoes)
             EXPECT_EQ(tornado->transform().position(), where) << "seed " << seed;
+        // The camera starts over the player: the first frame shows the tornadoes.
+        const CameraController& camera = *arena.cameraController();
+        EXPECT_LT(glm::distance(camera.transform().position(), where + camera.offset), 0.5f) << "seed " << seed;
     }
     EXPECT_GE(chosen.size(), 2u) << "eight seeds always chose the same spawn point";
 }
