@@ -1,6 +1,6 @@
 // A whole match in the real window under a private Xvfb in which the player, played by the
 // beginner's autopilot, is swallowed, comes back protected (its tornado blinks), is swallowed
-// again just before the end, and the results show without the death banner behind them. The
+// again later, and the results show without the death banner behind them. The
 // seed and the fixed frame time replay the same match every run (three times faster than real
 // time). F12 screenshots of the return and of the results are kept in the temp folder to look at.
 #include "e2e/GameWindow.h"
@@ -83,8 +83,8 @@ protected:
 };
 
 TEST_F(ReturnProtectionE2ETest, TheReturnBlinksAndTheResultsShowWithoutTheDeathBanner) {
-    // With this seed the beginner is swallowed at about 51 s, comes back at 56 s and is swallowed
-    // again at 68 s, a second before the 69 s match ends.
+    // With this seed the beginner is swallowed at about 47 s, comes back at 52 s, is swallowed
+    // again at 64 s and comes back as the 69 s match ends.
     game = std::make_unique<e2e::Process>(
         std::vector<std::string>{
             WHIRLWIND_BINARY, "--scene",         "City",         "--window", "540x960",  "--seed", "46", "--fixed-dt",
@@ -118,7 +118,7 @@ TEST_F(ReturnProtectionE2ETest, TheReturnBlinksAndTheResultsShowWithoutTheDeathB
     EXPECT_EQ(*exitCode, 0) << e2e::ReadText(log);
 
     // What the trace says about the frames pictured: protected at the return, and the results
-    // without the death banner although the player was swallowed again just before the end.
+    // without the death banner.
     const auto states = Trace();
     auto stateAt = [&](long frame) {
         Json found;
