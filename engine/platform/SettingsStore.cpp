@@ -328,15 +328,16 @@ struct SettingsStore::Connection {
         return sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
     }
 
-    // Runs `statement` for `key`; `readRow` sees the row when there is one. The statement runs to
-    // its end, so that a write that returns its row is committed (or reports why not), and is
-    // always reset so that no read transaction stays open and blocks other instances' checkpoints.
+    // Runs `statement` for `key`; `readRow` sees the row when there is one. With `toTheEnd` the
+    // statement runs on after its row, so that a write that returns its row is committed (or
+    // reports why not). The statement is always reset so that no read transaction stays open and
+    // blocks other instances' checkpoints.
     template <typename ReadRow>
-    int Run(sqlite3_stmt* statement, std::string_view key, ReadRow&& readRow) {
+    int Run(sqlite3_stmt* statement, std::string_view key, ReadRow&& readRow, bool toTheEnd = false) {
         int code = BindKey(statement, key) ? sqlite3_step(statement) : sqlite3_errcode(db);
         if (code == SQLITE_ROW) {
             readRow(statement);
-            code = sqlite3_step(statement);
+            code = toTheEnd ? sqlite3_step(statement) : SQLITE_DONE;
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -507,7 +508,8 @@ int SettingsStore::AddInt(std::string_view key, int delta, int defaultValue) {
         code = sqlite3_bind_int64(add, 3, delta);
     std::optional<int> stored;
     if (code == SQLITE_OK)
-        code = connection->Run(add, key, [&](sqlite3_stmt* row) { stored = sqlite3_column_int(row, 0); });
+        code = connection->Run(
+            add, key, [&](sqlite3_stmt* row) { stored = sqlite3_column_int(row, 0); }, /*toTheEnd=*/true);
     else
         sqlite3_clear_bindings(add);
     if (code != SQLITE_OK || !stored) {
