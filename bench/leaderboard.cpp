@@ -115,6 +115,18 @@ Redis& SharedRedis() {
     return redis;
 }
 
+// Whether a request was answered 200; the first failure of the run is described once.
+bool Succeeded(const httplib::Result& result) {
+    if (result && result->status == 200)
+        return true;
+    static std::atomic<bool> told = false;
+    if (!told.exchange(true))
+        std::fprintf(stderr, "first failed request: %s\n",
+                     result ? fmt::format("{} {}", result->status, result->body).c_str()
+                            : httplib::to_string(result.error()).c_str());
+    return false;
+}
+
 struct Load {
     double perSecond = 0;
     double p50 = 0, p99 = 0;  // milliseconds
@@ -211,10 +223,8 @@ void Report(benchmark::State& state, const Load& load) {
 void TopReads(benchmark::State& state, const std::string& kind) {
     Service service(StoreSetting(kind));
     for (auto _ : state) {
-        const Load load = RunLoad(service.port, [](httplib::Client& client, int, long) {
-            auto result = client.Get("/v1/top?limit=10");
-            return result && result->status == 200;
-        });
+        const Load load = RunLoad(
+            service.port, [](httplib::Client& client, int, long) { return Succeeded(client.Get("/v1/top?limit=10")); });
         Report(state, load);
         if (kind == "redis" && rawZrevrangePerSecond > 0)
             state.counters["vs_raw_zrevrange"] = load.perSecond / rawZrevrangePerSecond;
@@ -231,7 +241,7 @@ void Submissions(benchmark::State& state, const std::string& kind) {
                             0xb0000000u + static_cast<unsigned>(thread * 1000 + n % 1000), thread, n % 100000,
                             static_cast<unsigned long>(thread + 1), static_cast<unsigned long>(n));
             auto result = client.Post("/v1/scores", body, "application/json");
-            return result && result->status == 200;
+            return Succeeded(result);
         });
         Report(state, load);
         if (kind == "redis" && rawZaddPerSecond > 0)
