@@ -7,6 +7,7 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/GlRenderer.h"
@@ -266,6 +267,8 @@ int main(int argc, char** argv) {
         engine::DataDirectory::SetOverride(options.dataDir);
 
     engine::Application application(options);
+    // An arena's navigation mesh is baked once and then loaded from the user's cache folder.
+    engine::NavMesh::UseCache(engine::DataDirectory::CacheFolder());
     InstallAdNetwork(game, options);
     scenes::RegisterAll(application.Scenes());
     if (!application.Scenes().HasScene(options.scene)) {

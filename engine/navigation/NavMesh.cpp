@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -18,6 +19,30 @@ NavMeshBox BoxOf(const OrientedBox& box) {
     return NavMeshBox{box.center, box.halfExtents * 2.f, glm::quat_cast(box.axes)};
 }
 
+std::filesystem::path cacheFolder;
+bool lastBakeFromCache = false;
+
+// The mesh from the cache when it holds this input's bake, else a new bake (stored there).
+std::unique_ptr<NavMeshData> BakeOrLoad(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& walkable,
+                                        const std::vector<NavMeshBox>& obstacles, bool& fromCache) {
+    fromCache = false;
+    if (cacheFolder.empty())
+        return NavMeshBuilder::Build(settings, walkable, obstacles);
+    const std::uint64_t key = NavMeshCache::KeyOf(settings, walkable, obstacles);
+    if (std::optional<NavMeshTileData> cached = NavMeshCache::Read(cacheFolder, key))
+        if (std::unique_ptr<NavMeshData> data = NavMeshBuilder::Load(*cached)) {
+            fromCache = true;
+            return data;
+        }
+    const NavMeshTileData tile = NavMeshBuilder::BuildTileData(settings, walkable, obstacles);
+    if (tile.bytes.empty())
+        return nullptr;
+    std::unique_ptr<NavMeshData> data = NavMeshBuilder::Load(tile);
+    if (data)
+        NavMeshCache::Write(cacheFolder, key, tile);
+    return data;
+}
+
 }  // namespace
 
 bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& walkable,
@@ -26,16 +51,27 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     if (!navigation)
         return false;
     const auto begin = std::chrono::steady_clock::now();
-    std::unique_ptr<NavMeshData> data = NavMeshBuilder::Build(settings, walkable, obstacles);
+    bool fromCache = false;
+    std::unique_ptr<NavMeshData> data = BakeOrLoad(settings, walkable, obstacles, fromCache);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     if (!data)
         return false;
     const int polygons = data->PolygonCount();
     navigation->SetNavMesh(std::move(data));
-    Log::Info("navmesh baked in {:.1f} ms: {} polygons from {} walkable and {} obstacle boxes, cell {}", milliseconds,
-              polygons, walkable.size(), obstacles.size(), settings.cellSize);
+    lastBakeFromCache = fromCache;
+    Log::Info("navmesh {} in {:.1f} ms: {} polygons from {} walkable and {} obstacle boxes, cell {}",
+              fromCache ? "loaded from the cache" : "baked", milliseconds, polygons, walkable.size(), obstacles.size(),
+              settings.cellSize);
     return true;
+}
+
+void NavMesh::UseCache(const std::filesystem::path& folder) {
+    cacheFolder = folder;
+}
+
+bool NavMesh::LastBakeFromCache() {
+    return lastBakeFromCache;
 }
 
 bool NavMesh::BakeFromColliders(const NavMeshBuildSettings& settings, LayerMask walkableLayers,

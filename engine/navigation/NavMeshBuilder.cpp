@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -126,14 +127,23 @@ struct Owned {
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& settings,
                                                    const std::vector<NavMeshBox>& walkable,
                                                    const std::vector<NavMeshBox>& obstacles) {
+    const NavMeshTileData tile = BuildTileData(settings, walkable, obstacles);
+    if (tile.bytes.empty())
+        return nullptr;
+    return Load(tile);
+}
+
+NavMeshTileData NavMeshBuilder::BuildTileData(const NavMeshBuildSettings& settings,
+                                              const std::vector<NavMeshBox>& walkable,
+                                              const std::vector<NavMeshBox>& obstacles) {
     if (walkable.empty()) {
         Log::Error("navmesh bake: no walkable boxes");
-        return nullptr;
+        return {};
     }
     if (!(settings.cellSize > 0) || !(settings.cellHeight > 0) || !(settings.agentHeight > 0) ||
         !(settings.agentRadius >= 0)) {
         Log::Error("navmesh bake: cell size, cell height and agent height must be > 0, agent radius >= 0");
-        return nullptr;
+        return {};
     }
     RecastLog context;
     TriangleSoup soup;
@@ -163,14 +173,14 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
         static_cast<long>(config.width) * config.height > 64L * 1024 * 1024) {
         Log::Error("navmesh bake: {}x{} voxels is not a size this bake can hold; use a larger cell size", config.width,
                    config.height);
-        return nullptr;
+        return {};
     }
 
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
                                        config.cs, config.ch)) {
         Log::Error("navmesh bake: could not make the height field");
-        return nullptr;
+        return {};
     }
     std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, soup.vertices.data(), vertexCount,
@@ -178,7 +188,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     if (!rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.triangles.data(), areas.data(),
                               triangleCount, *solid, config.walkableClimb)) {
         Log::Error("navmesh bake: could not rasterise the walkable boxes");
-        return nullptr;
+        return {};
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -188,7 +198,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     if (!compact ||
         !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
         Log::Error("navmesh bake: could not compact the height field");
-        return nullptr;
+        return {};
     }
     // Obstacles before erosion, so that the agent radius is kept from their edges as well.
     for (const NavMeshBox& obstacle : obstacles)
@@ -196,33 +206,33 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) || !rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
         Log::Error("navmesh bake: could not build regions");
-        return nullptr;
+        return {};
     }
     Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
         Log::Error("navmesh bake: could not trace contours");
-        return nullptr;
+        return {};
     }
     Owned<rcPolyMesh, rcFreePolyMesh> polygons(rcAllocPolyMesh());
     if (!polygons || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons)) {
         Log::Error("navmesh bake: could not build polygons");
-        return nullptr;
+        return {};
     }
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
                                           config.detailSampleMaxError, *detail)) {
         Log::Error("navmesh bake: could not build the height detail");
-        return nullptr;
+        return {};
     }
     if ((*polygons).npolys == 0) {
         Log::Error("navmesh bake: nothing walkable is left (obstacles or the agent size cover every box)");
-        return nullptr;
+        return {};
     }
     if ((*polygons).nverts >= 0xffff) {
         Log::Error("navmesh bake: {} vertices are more than one mesh can hold; use a larger cell size",
                    (*polygons).nverts);
-        return nullptr;
+        return {};
     }
     for (int i = 0; i < (*polygons).npolys; ++i)
         (*polygons).flags[i] = (*polygons).areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -252,24 +262,43 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         Log::Error("navmesh bake: could not make the Detour mesh data");
+        return {};
+    }
+    NavMeshTileData tile;
+    tile.bytes.assign(data, data + dataSize);
+    dtFree(data);
+    tile.boundsMin = Vec3(config.bmin[0], config.bmin[1], config.bmin[2]);
+    tile.boundsMax = Vec3(config.bmax[0], config.bmax[1], config.bmax[2]);
+    return tile;
+}
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::Load(const NavMeshTileData& tile) {
+    if (tile.bytes.empty()) {
+        Log::Error("navmesh: no tile data to load");
         return nullptr;
     }
+    // Detour keeps (and frees) its own copy of the tile.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.bytes.size()), DT_ALLOC_PERM));
+    if (!data) {
+        Log::Error("navmesh: out of memory for the Detour mesh");
+        return nullptr;
+    }
+    std::copy(tile.bytes.begin(), tile.bytes.end(), data);
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(tile.bytes.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         dtFreeNavMesh(mesh);
-        Log::Error("navmesh bake: could not load the Detour mesh");
+        Log::Error("navmesh: could not load the Detour mesh");
         return nullptr;
     }
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (!query || dtStatusFailed(query->init(mesh, 4096))) {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
-        Log::Error("navmesh bake: could not make the mesh query");
+        Log::Error("navmesh: could not make the mesh query");
         return nullptr;
     }
-    return std::make_unique<NavMeshData>(mesh, query, Vec3(config.bmin[0], config.bmin[1], config.bmin[2]),
-                                         Vec3(config.bmax[0], config.bmax[1], config.bmax[2]));
+    return std::make_unique<NavMeshData>(mesh, query, tile.boundsMin, tile.boundsMax);
 }
 
 }  // namespace engine

@@ -78,6 +78,18 @@ fs::path DataDirectory::Resolve() {
     return home / ".local" / "share" / AppFolder();
 }
 
+fs::path DataDirectory::CacheFolder() {
+    if (!Override().empty())
+        return Override() / "cache";
+    const fs::path xdgCache = AbsoluteFromEnvironment("XDG_CACHE_HOME");
+    if (!xdgCache.empty())
+        return xdgCache / AppFolder();
+    const fs::path home = HomeDirectory();
+    if (home.empty())
+        return {};
+    return home / ".cache" / AppFolder();
+}
+
 fs::path DataDirectory::Get() {
     // The settings, the leaderboard and the screenshots each ask; one trouble is said once.
     static std::string lastReported;

@@ -19,6 +19,11 @@ public:
     // The directory, created (owner-only) when missing. Empty, with one error line logged, when it
     // cannot be found or created; callers then keep their data in memory for this run.
     static std::filesystem::path Get();
+
+    // Where the application keeps what it can make again (the baked navigation meshes), without
+    // touching the disk: "cache" inside the --data-dir override, else $XDG_CACHE_HOME/NAME, else
+    // ~/.cache/NAME; empty when no home is known.
+    static std::filesystem::path CacheFolder();
 };
 
 }  // namespace engine

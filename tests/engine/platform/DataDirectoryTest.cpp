@@ -88,6 +88,27 @@ TEST_F(DataDirectoryTest, ResolvesOverrideThenXdgDataHomeThenHome) {
     }
 }
 
+TEST_F(DataDirectoryTest, TheCacheFolderIsInTheOverrideElseXdgCacheHomeElseHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> overrideDirectory;
+        std::optional<std::string> xdgCacheHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"inside the override, so that tests isolate it", "/games/data", "/xdg", "/games/data/cache"},
+        {"xdg cache home", std::nullopt, "/xdg", "/xdg/whirlwind"},
+        {"relative xdg is ignored", std::nullopt, "relative", "/home/p/.cache/whirlwind"},
+        {"no xdg", std::nullopt, std::nullopt, "/home/p/.cache/whirlwind"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment xdg("XDG_CACHE_HOME", c.xdgCacheHome);
+        ScopedEnvironment home("HOME", "/home/p");
+        DataDirectory::SetOverride(c.overrideDirectory ? fs::path(*c.overrideDirectory) : fs::path{});
+        EXPECT_EQ(DataDirectory::CacheFolder(), fs::path(c.expected)) << c.name;
+    }
+}
+
 TEST_F(DataDirectoryTest, ARelativeOverrideIsFixedToTheDirectoryItWasGivenIn) {
     TempFolder folder;
     const fs::path before = fs::current_path();
