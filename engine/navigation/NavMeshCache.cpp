@@ -111,7 +111,7 @@ bool NavMeshCache::Write(const fs::path& folder, std::uint64_t key, const NavMes
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Log::Error("navmesh cache: cannot create {} ({})", folder.string(), error.message());
+        Log::Info("navmesh cache: cannot create {} ({})", folder.string(), error.message());
         return false;
     }
     Header header{};
@@ -132,14 +132,14 @@ bool NavMeshCache::Write(const fs::path& folder, std::uint64_t key, const NavMes
         file.write(reinterpret_cast<const char*>(&header), sizeof header);
         file.write(reinterpret_cast<const char*>(tile.bytes.data()), static_cast<std::streamsize>(tile.bytes.size()));
         if (!file.flush()) {
-            Log::Error("navmesh cache: cannot write {}", temporary.string());
+            Log::Info("navmesh cache: cannot write {}", temporary.string());
             fs::remove(temporary, error);
             return false;
         }
     }
     fs::rename(temporary, target, error);
     if (error) {
-        Log::Error("navmesh cache: cannot write {} ({})", target.string(), error.message());
+        Log::Info("navmesh cache: cannot write {} ({})", target.string(), error.message());
         fs::remove(temporary, error);
         return false;
     }

@@ -26,7 +26,8 @@ public:
     // another key.
     static std::optional<NavMeshTileData> Read(const std::filesystem::path& folder, std::uint64_t key);
     // Writes through a temporary file renamed into place, so that a reader (another run of the
-    // game at the same time) never sees half a file. False (with a log line) when it cannot.
+    // game at the same time) never sees half a file. False when it cannot, said as an info line
+    // only: the next start bakes again, and an unusable data folder is reported once elsewhere.
     static bool Write(const std::filesystem::path& folder, std::uint64_t key, const NavMeshTileData& tile);
 };
 
