@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/sdk/BannerStrip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -27,7 +28,8 @@ namespace {
 // The screen's panels by their object names in the arenas, the menu and the shop.
 constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "ComplitePanel",        "GlobalLeaderBoard",
                                    "LocationsPanel", "ConnectingServer", "PrivacyPolicyOnStart", "PrivacyPolicyPanel",
-                                   "ShopPanel",      "BustersPanel",     "PlusPanelQuest"};
+                                   "ShopPanel",      "BustersPanel",     "PlusPanelQuest",       "LoseCircle",
+                                   "PanelLoad",      "PanelFinish",      "RewardedVideoAd",      "InterstitialAd"};
 // Read-outs whose text a test checks, by their object names.
 constexpr const char* kTexts[] = {"BarText", "PlayerLvlText"};
 
@@ -37,6 +39,30 @@ nlohmann::json ScreenCentre(const engine::RectTransform& rect) {
     const engine::Vec2 centre = (engine::Vec2(corners[0]) + engine::Vec2(corners[2])) * 0.5f;
     const engine::Vec2 screen = engine::UiSystem::ScreenSize();
     return {static_cast<int>(centre.x), static_cast<int>(screen.y - centre.y)};
+}
+
+// A rectangle in window pixels from the top-left: left, top, right, bottom.
+nlohmann::json ScreenRect(const engine::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    const float height = engine::UiSystem::ScreenSize().y;
+    return {static_cast<int>(corners[0].x), static_cast<int>(height - corners[1].y), static_cast<int>(corners[2].x),
+            static_cast<int>(height - corners[0].y)};
+}
+
+const engine::RectTransform* NamedRect(const char* name) {
+    const engine::GameObject* object = engine::GameObject::Find(name);
+    return object ? object->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// Whether the player's tornado is in play and drawn: not swallowed, its effects playing and its
+// name shown.
+nlohmann::json PlayerState(const GameManager* manager) {
+    const PlayerController* player = manager ? manager->playerController.Get() : nullptr;
+    if (!player)
+        return nullptr;
+    const bool drawn = player->bodyEffect && player->bodyEffect->isPlaying() && player->playerNameText &&
+                       player->playerNameText->gameObject().activeSelf();
+    return {{"dead", player->isDead}, {"visible", !player->isDead && drawn}};
 }
 
 }  // namespace
@@ -111,6 +137,18 @@ void ArenaSession::TraceUi() {
                            {"colour", {colour.r, colour.g, colour.b}},
                            {"boosters", arena->AddLvlBoost()}};
     }
+    nlohmann::json buttonRects = nlohmann::json::object();
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+        if (auto* rect = button->GetComponent<engine::RectTransform>())
+            buttonRects[button->gameObject().name] = ScreenRect(*rect);
+    state["buttonRects"] = buttonRects;
+    if (const engine::RectTransform* joystick = NamedRect("JoystickArea"))
+        state["joystickBottom"] = ScreenRect(*joystick)[3];
+    if (const auto* banner = engine::FindObjectOfType<engine::BannerStrip>())
+        if (const engine::RectTransform* strip = NamedRect("BannerStrip"))
+            state["banner"] = {{"shown", banner->showing()}, {"top", ScreenRect(*strip)[1]}};
+    if (const nlohmann::json alive = PlayerState(arena.Get()); !alive.is_null())
+        state["player"].update(alive);
     const std::string text = state.dump();
     if (text == lastTrace)
         return;

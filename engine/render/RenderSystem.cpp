@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -299,7 +299,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
 }
 
 void RenderSystem::SaveScreenshotOnKey() {
-    if (!Input::GetKeyDown(Key::F12))
+    // Read past the game's input holds: a screenshot of a paused game is still wanted.
+    if (!InputSystem::Get().GetKeyDown(Key::F12))
         return;
     const std::filesystem::path folder = DataDirectory::Get() / "screenshots";
     std::error_code error;
