@@ -24,10 +24,10 @@ BannerStrip& BannerStrip::Create(const std::string& houseAd, std::function<bool(
     RectTransform& strip = adui::Fill("BannerStrip", root);
     adui::Picture(strip, Sprite::Rectangle, {0.93f, 0.94f, 0.96f, 1});
     RectTransform& content = adui::Fill("BannerContent", strip);
-    RectTransform& badge = adui::Element("AdBadge", content, {0, 0.5f}, {150, 64}, {30, 0});
+    RectTransform& badge = adui::Element("AdBadge", content, {0, 0.5f}, {190, 64}, {30, 0});
     adui::Picture(badge, Sprite::RoundedRectangle, {0.98f, 0.75f, 0.1f, 1});
-    adui::Words(adui::Fill("Label", badge), adui::Pick("Реклама", "Ad"), 34, {0.1f, 0.1f, 0.1f, 1});
-    RectTransform& words = adui::Element("HouseAd", content, {0, 0.5f}, {840, 100}, {210, 0});
+    adui::Words(adui::Fill("Label", badge), adui::Pick("Реклама", "Ad"), 34, {0.1f, 0.1f, 0.1f, 1}).wrap = false;
+    RectTransform& words = adui::Element("HouseAd", content, {0, 0.5f}, {810, 100}, {250, 0});
     words.pivot = {0, 0.5f};
     adui::Words(words, houseAd, 40, {0.12f, 0.14f, 0.2f, 1}, TextAlignment::MiddleLeft).wrap = false;
 
