@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "match/GameManager.h"
+#include "services/GameAudio.h"
 
 #include <string>
 
@@ -103,4 +104,5 @@ void PlayerController::StopTimer() {
     ShowNameLabel(true);
     Singleton<GameManager>::Instance().playerBack.Invoke();
     PlayEffects();
+    GameAudio::Play(GameSound::Return);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
+#include "services/GameAudio.h"
 #include "services/LocalizationBase.h"
 
 #include <fmt/format.h>
@@ -90,6 +91,7 @@ void UIManager::UpdateTimerText() {
         return;
     const GameManager& manager = Singleton<GameManager>::Instance();
     timerText->text(FormatTimer(manager.timerMinuts, manager.timerSeconds));
+    TickLastSeconds(manager.timerMinuts, manager.timerSeconds);
 }
 
 void UIManager::UpdateScore() {
@@ -124,6 +126,16 @@ void UIManager::ComplitePanelShow() {
     SetActive(dieCountPanel.Get(), false);
     SetActive(ParentObject(scoreText), false);
     SetActive(complitePanel.Get(), true);
+    GameAudio::Play(GameSound::Results);
+}
+
+void UIManager::TickLastSeconds(float minutes, float seconds) {
+    const int shown = static_cast<int>(seconds);
+    if (static_cast<int>(minutes) != 0 || shown == lastSecondShown)
+        return;
+    lastSecondShown = shown;
+    if (shown >= 1 && shown <= kTickedSeconds)
+        GameAudio::Play(GameSound::Countdown);
 }
 
 void UIManager::UpdateLvlPlusButton() {

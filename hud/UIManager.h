@@ -51,4 +51,10 @@ protected:
 private:
     // Redraws what the match says changed (GameManager's events), and only then.
     void ListenToTheMatch();
+
+    static constexpr int kTickedSeconds = 5;  // the last seconds of a match tick
+
+    void TickLastSeconds(float minutes, float seconds);
+
+    int lastSecondShown = -1;
 };

@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "match/GameManager.h"
 #include "match/Stats.h"
+#include "services/GameAudio.h"
 
 #include <glm/glm.hpp>
 
@@ -111,8 +112,10 @@ void EnemyDestroyer::DetroyEnemy() {
     if (destroyer) {
         destroyer->Score(destroyer->Score() + scoreAdd);
         destroyer->countItems += 1;
-        if (destroyer->gameObject().CompareTag("Player"))
+        if (destroyer->gameObject().CompareTag("Player")) {
             Singleton<GameManager>::Instance().scoreChanged.Invoke();
+            GameAudio::Play(GameSound::Absorb);
+        }
     }
     Singleton<GameManager>::Instance().RemoveFromAllObjects(&gameObject());
 }

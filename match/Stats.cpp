@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
+#include "services/GameAudio.h"
 
 #include <cmath>
 
@@ -122,6 +123,8 @@ void Stats::UpdateSize() {
     transform().localScale(newScale);
     lvl += 1;
     manager.scoreChanged.Invoke();
+    if (gameObject().CompareTag("Player"))
+        GameAudio::Play(GameSound::LevelUp);
 }
 
 engine::Routine Stats::ScanLoop() {
@@ -208,6 +211,8 @@ bool Stats::TryCapture(engine::GameObject& hit) {
         box->enabled(false);
     if (auto* mesh = hit.GetComponent<engine::MeshCollider>())
         mesh->enabled(false);
+    if (gameObject().CompareTag("Player"))
+        GameAudio::Play(GameSound::Capture, GameAudio::CaptureRate(prop->lvl));
     return true;
 }
 
@@ -227,6 +232,7 @@ void Stats::TrySwallowPlayer(engine::GameObject& hit) {
     }
     dieCount += 1;
     Singleton<GameManager>::Instance().playerSwallowed.Invoke();
+    GameAudio::Play(GameSound::Death);
     victim->OnSwallowed();
     ScoreForSwallow();
 }
@@ -241,6 +247,7 @@ void Stats::TrySwallowBot(engine::GameObject& hit) {
     }
     dieCount += 1;
     Singleton<GameManager>::Instance().botSwallowed.Invoke();
+    GameAudio::Play(gameObject().CompareTag("Player") ? GameSound::SwallowYours : GameSound::SwallowRival);
     victim->OnSwallowed();
     ScoreForSwallow();
 }

@@ -24,6 +24,7 @@
 #include "scenes/SaveSettings.h"
 #include "scenes/TornadoFactory.h"
 #include "scenes/TornadoTags.h"
+#include "services/SceneSound.h"
 
 #include <string>
 
@@ -129,6 +130,7 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
         return;
     }
     CreateSaveManager();
+    engine::GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMatch;
 
     BuildGround(plan);
     BuildWalls(plan);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "hud/ComplitePanel.h"
 #include "hud/LoseCircle.h"
+#include "hud/MatchPause.h"
 #include "hud/PanelWin.h"
 #include "hud/UIManager.h"
 #include "hud/UtilitieRestart.h"
@@ -22,6 +23,7 @@
 #include "scenes/AdPanels.h"
 #include "scenes/ArenaPanels.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/PauseScreen.h"
 #include "scenes/UiBuilder.h"
 #include "services/LocalizationBase.h"
 
@@ -195,10 +197,12 @@ ArenaHud CreateArenaHud(int resultRows) {
     hud.ads = &CreateAdFlow(canvas);
     ChooseLevelPanel& chooser = LocationPanel(canvas, results.gameObject());
     LocationsButton(results, chooser);
+    MatchPause& pause = PauseScreen(canvas);
     // The connection screen is drawn last, over everything, and outside the results and
     // location panels so that hiding them leaves it running.
     ConnectingServer& connecting = ConnectingScreen(canvas);
     chooser.connecting = &connecting;
+    pause.connecting = &connecting;
     results.connecting = &connecting;
     results.gameObject().SetActive(false);
 

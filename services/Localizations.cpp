@@ -7,6 +7,10 @@
 #include "engine/ui/Text.h"
 
 void Localizations::Start() {
+    Switch();
+}
+
+void Localizations::Switch() {
     language = engine::SystemLanguages::Current();
     const bool russian = language == engine::SystemLanguage::Russian;
     if (typeContent == ContentType::SPRITE) {

@@ -18,6 +18,10 @@ public:
     engine::Sprite rusSprite = engine::Sprite::Rectangle;
     engine::Sprite engSprite = engine::Sprite::Rectangle;
 
+    // Shows the content of the language in force now; the language setting calls it on every
+    // element when the player changes the language, so the change shows at once.
+    void Switch();
+
 protected:
     void Start() override;
 };

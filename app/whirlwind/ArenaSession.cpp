@@ -3,6 +3,7 @@
 
 #include "control/Autopilot.h"
 #include "control/PlayerController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,9 +30,11 @@ namespace {
 constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "ComplitePanel",        "GlobalLeaderBoard",
                                    "LocationsPanel", "ConnectingServer", "PrivacyPolicyOnStart", "PrivacyPolicyPanel",
                                    "ShopPanel",      "BustersPanel",     "PlusPanelQuest",       "LoseCircle",
-                                   "PanelLoad",      "PanelFinish",      "RewardedVideoAd",      "InterstitialAd"};
-// Read-outs whose text a test checks, by their object names.
-constexpr const char* kTexts[] = {"BarText", "PlayerLvlText"};
+                                   "PanelLoad",      "PanelFinish",      "RewardedVideoAd",      "InterstitialAd",
+                                   "PausePanel",     "PauseCountdown"};
+// Read-outs whose text a test checks, by their object names: the menu's, the timer, the count
+// back in, and the pause panel's title (one word of each language).
+constexpr const char* kTexts[] = {"BarText", "PlayerLvlText", "TimerText", "CountdownText", "PauseTitle"};
 
 // A button's centre in window pixels from the top-left, as a pointer would reach it.
 nlohmann::json ScreenCentre(const engine::RectTransform& rect) {
@@ -149,6 +152,10 @@ void ArenaSession::TraceUi() {
             state["banner"] = {{"shown", banner->showing()}, {"top", ScreenRect(*strip)[1]}};
     if (const nlohmann::json alive = PlayerState(arena.Get()); !alive.is_null())
         state["player"].update(alive);
+    const engine::Mixer& mixer = engine::AudioSystem::Get().mixer();
+    state["sound"] = !mixer.IsMuted(engine::AudioBus::Sound);
+    state["music"] = !mixer.IsMuted(engine::AudioBus::Music);
+    state["paused"] = engine::Time::paused();
     const std::string text = state.dump();
     if (text == lastTrace)
         return;

@@ -3,6 +3,7 @@
 #include "app/whirlwind/MatchReport.h"
 #include "control/PlayerController.h"
 #include "control/SelectedGO.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
         return kNoDisplay;
     engine::RenderSystem::SkipVisualsWithoutGpu(options.headless);
     engine::UiServices::Install(application);
+    engine::AudioSystem::Install(application);
     application.Scenes().LoadSceneNow(options.scene);
     if (!InstallGameFlags(game))
         return kUsageError;

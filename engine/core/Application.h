@@ -32,6 +32,7 @@ struct ApplicationOptions {
     int windowHeight = 960;
     std::string screenshot;  // write a PNG of the last frame here, then exit
     std::string lang;        // "ru", "en" or "other"; empty uses the locale
+    std::string chosenLang;  // the player's choice in the game's settings, as `lang`; beats it when set
     bool verbose = false;
 
     // Registers the engine's flags; values land in this object.

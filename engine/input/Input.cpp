@@ -88,6 +88,10 @@ void Input::RemoveInputHold() {
         --inputHolds;
 }
 
+bool Input::FocusLost() {
+    return InputSystem::Get().FocusLost();
+}
+
 void Input::InjectEvent(const SDL_Event& event) {
     InputSystem::Get().HandleEvent(event);
 }

@@ -26,6 +26,9 @@ public:
     static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The game went out of the player's sight or reach since the last frame (focus lost,
+    // minimised, sent to the background): a match should pause. Input holds do not hide it.
+    static bool FocusLost();
 
     // While any hold is placed the game reads no input: keys and mouse buttons read released and
     // axes 0 (the state underneath is kept, so a key still held reads held once the holds go).

@@ -64,6 +64,7 @@ void InputSystem::UpdateInput() {
     wentUp.fill(false);
     mouseDown.fill(false);
     mouseUp.fill(false);
+    focusLost = false;
     typed.clear();
     pointer.clear();
     std::vector<SDL_Event> events;
@@ -91,6 +92,10 @@ void InputSystem::Apply(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             ApplyWindow(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            focusLost = true;
             break;
         default:
             break;
@@ -129,7 +134,10 @@ void InputSystem::ApplyWindow(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_RESIZED) {
         if (event.data1 > 0 && event.data2 > 0)
             screen = {static_cast<float>(event.data1), static_cast<float>(event.data2)};
+    } else if (event.event == SDL_WINDOWEVENT_MINIMIZED || event.event == SDL_WINDOWEVENT_HIDDEN) {
+        focusLost = true;
     } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focusLost = true;
         // Releases can go to another window now: let nothing stay stuck down.
         for (size_t i = 0; i < held.size(); ++i)
             if (held[i]) {

@@ -48,6 +48,10 @@ public:
     const std::vector<TypedInput>& Typed() const { return typed; }
     const std::vector<PointerSample>& PointerSamples() const { return pointer; }
 
+    // The window lost the keyboard focus, was minimised or hidden, or the app went to the
+    // background since the last frame.
+    bool FocusLost() const { return focusLost; }
+
     // Window size in pixels; follows the window's resize events.
     Vec2 screenSize() const { return screen; }
     void screenSize(Vec2 size) { screen = size; }
@@ -66,6 +70,7 @@ private:
     std::array<bool, kMouseButtons> mouseHeld{};
     std::array<bool, kMouseButtons> mouseDown{};
     std::array<bool, kMouseButtons> mouseUp{};
+    bool focusLost = false;
     Vec2 mouse{0};
     Vec2 screen{540, 960};
     std::vector<InputAxis> axes;

@@ -20,9 +20,13 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 SystemLanguage SystemLanguages::Current() {
-    if (Application::Exists())
-        if (auto chosen = ParseFlag(Application::Get().Options().lang))
+    if (Application::Exists()) {
+        const ApplicationOptions& options = Application::Get().Options();
+        if (auto chosen = ParseFlag(options.chosenLang))
             return *chosen;
+        if (auto flag = ParseFlag(options.lang))
+            return *flag;
+    }
     return FromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 

@@ -11,7 +11,8 @@ enum class SystemLanguage { Russian, English, Other };
 
 class SystemLanguages {
 public:
-    // The --lang override of the running application if set, else the process's locale.
+    // The player's choice in the settings if made, else the --lang override of the running
+    // application if set, else the process's locale.
     static SystemLanguage Current();
 
     // POSIX precedence: the first non-empty of LC_ALL, LC_MESSAGES, LANG names the language

@@ -32,8 +32,10 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable())
-        onClick.Invoke();
+    if (!IsInteractable())
+        return;
+    anyClick.Invoke();
+    onClick.Invoke();
 }
 
 void Button::OnDisable() {

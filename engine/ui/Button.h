@@ -13,6 +13,8 @@ namespace engine {
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     Event<> onClick;
+    // Raised for a click on any button, before that button's own listeners (a click sound).
+    static inline Event<> anyClick;
     Ref<Graphic> targetGraphic;  // tinted; the object's own graphic when left empty
     Vec4 normalColor{1};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};

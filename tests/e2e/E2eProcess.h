@@ -118,9 +118,10 @@ struct ToolResult {
     std::string output;
 };
 
-// Runs a tool to its end (killed after `timeout`), collecting its stdout.
+// Runs a tool to its end (killed after `timeout`), collecting its stdout (and its stderr too
+// when `withStderr`, for tools that report there).
 inline ToolResult RunTool(std::vector<std::string> arguments, const Environment& overrides,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20), bool withStderr = false) {
     ToolResult result;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -131,6 +132,8 @@ inline ToolResult RunTool(std::vector<std::string> arguments, const Environment&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (withStderr)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     pid_t pid = -1;
     const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);

@@ -1,0 +1,183 @@
+// The pause and the settings in the real window under a private Xvfb, as a player would meet
+// them: Esc stops the match and its timer, Resume counts 3-2-1 before it runs on, the window
+// losing the focus pauses, and settings changed on the pause panel apply at once and are there
+// again when the game starts anew. The game's screen trace says what shows; F12 screenshots of
+// the panel and the count are kept in the temp folder to look at.
+#include "e2e/GameWindow.h"
+#include "e2e/Picture.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+class PauseE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
+            GTEST_SKIP() << missing;
+        if (!testing_support::Xvfb::ProgramAvailable("xwininfo"))
+            GTEST_SKIP() << "xwininfo is not installed; scripts/install-deps installs it";
+        display = std::make_unique<e2e::GameWindow>();
+        ASSERT_TRUE(display->Started()) << display->Error();
+        trace = std::filesystem::path(data.path()) / "trace.jsonl";
+        log = std::filesystem::path(data.path()) / "game.log";
+    }
+
+    void StartGame() {
+        std::filesystem::remove(trace);
+        game = std::make_unique<e2e::Process>(
+            std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "3",
+                                     "--lang", "en", "--match-seconds", "300", "--data-dir", data.path(), "--ui-trace",
+                                     trace.string(), "--verbose"},
+            e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
+        ASSERT_TRUE(game->Started());
+        window = display->Find(*game);
+        ASSERT_FALSE(window.empty()) << "no game window\n" << e2e::ReadText(log);
+        ASSERT_TRUE(
+            WaitFor([](const Json& s) { return Shows(s, "TimerPanel") && s["buttons"].contains("PauseButton"); }, 60s))
+            << e2e::ReadText(log);
+    }
+
+    void StopGame() {
+        game->Signal(SIGTERM);
+        const auto exitCode = game->Wait(60s);
+        ASSERT_TRUE(exitCode.has_value()) << e2e::ReadText(log);
+        EXPECT_EQ(*exitCode, 0) << e2e::ReadText(log);
+    }
+
+    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
+
+    Json Screen() const {
+        std::istringstream lines(e2e::ReadText(trace));
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty())
+                last = line;
+        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
+    }
+
+    bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && game->Running()) {
+            const Json screen = Screen();
+            if (screen.is_object() && holds(screen))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }
+    static std::string Text(const Json& screen, const char* name) { return screen["texts"].value(name, ""); }
+
+    void Click(const char* button) {
+        const Json screen = Screen();
+        ASSERT_TRUE(screen["buttons"].contains(button)) << button << " is not on the screen: " << screen.dump();
+        const auto& at = screen["buttons"][button];
+        Xdotool({"mousemove", "--window", window, std::to_string(at[0].get<int>()), std::to_string(at[1].get<int>()),
+                 "click", "1"});
+    }
+
+    void Key(const char* key) { Xdotool({"key", "--window", window, key}); }
+
+    // Gives the keyboard focus to the screen's root window, as clicking another program would.
+    void FocusElsewhere() {
+        const e2e::ToolResult root = e2e::RunTool({"xwininfo", "-root"}, {{"DISPLAY", display->Display()}});
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(root.output, id, std::regex(R"(Window id: (0x[0-9a-f]+))"))) << root.output;
+        Xdotool({"windowfocus", id[1].str()});
+    }
+
+    std::filesystem::path Shoot(const std::string& name) {
+        const std::regex saved(R"(screenshot: (\S+\.png))");
+        const auto before = e2e::ReadText(log).size();
+        Key("F12");
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string text = e2e::ReadText(log).substr(before);
+            std::smatch match;
+            if (std::regex_search(text, match, saved)) {
+                const auto kept = std::filesystem::temp_directory_path() / ("whirlwind-pause-" + name + ".png");
+                std::filesystem::copy_file(match[1].str(), kept, std::filesystem::copy_options::overwrite_existing);
+                return kept;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "no screenshot of " << name;
+        return {};
+    }
+
+    std::unique_ptr<e2e::GameWindow> display;
+    testing_support::TempDir data;
+    std::filesystem::path trace, log;
+    std::unique_ptr<e2e::Process> game;
+    std::string window;
+};
+
+TEST_F(PauseE2ETest, EscapePausesResumeCountsInFocusLossPausesAndSettingsSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The timer runs: its text changes within two seconds.
+    const std::string running = Text(Screen(), "TimerText");
+    ASSERT_TRUE(WaitFor([&](const Json& s) { return Text(s, "TimerText") != running; }, 20s));
+
+    Key("Escape");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PausePanel") && s["paused"] == true; }, 20s))
+        << e2e::ReadText(log);
+    const std::string stopped = Text(Screen(), "TimerText");
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(Text(Screen(), "TimerText"), stopped) << "the timer stands still while paused";
+    EXPECT_TRUE(e2e::Inspect(Shoot("panel").string()).distinctColours > 200);
+
+    Click("ResumeButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PauseCountdown"); }, 20s)) << e2e::ReadText(log);
+    EXPECT_FALSE(Shows(Screen(), "PausePanel"));
+    EXPECT_EQ(Text(Screen(), "CountdownText"), "3");
+    Shoot("countdown");
+    EXPECT_TRUE(WaitFor([](const Json& s) { return Text(s, "CountdownText") == "2"; }, 20s));
+    EXPECT_TRUE(WaitFor([](const Json& s) { return Text(s, "CountdownText") == "1"; }, 20s));
+    EXPECT_EQ(Text(Screen(), "TimerText"), stopped) << "nothing runs during the count";
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PauseCountdown") && s["paused"] == false; }, 20s));
+    EXPECT_TRUE(WaitFor([&](const Json& s) { return Text(s, "TimerText") != stopped; }, 20s)) << "the timer runs again";
+
+    FocusElsewhere();
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PausePanel") && s["paused"] == true; }, 20s))
+        << "losing the focus pauses\n"
+        << e2e::ReadText(log);
+
+    // Settings on the pause panel: sound off and Russian, both at once.
+    Xdotool({"windowfocus", window});
+    Click("SoundToggle");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["sound"] == false; }, 20s));
+    EXPECT_EQ(Screen()["music"], true);
+    Click("LanguageToggle");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Text(s, "PauseTitle") == "Пауза"; }, 20s))
+        << "the panel's own title switches language at once";
+    Shoot("settings-ru");
+    ASSERT_NO_FATAL_FAILURE(StopGame());
+
+    // The next start, still asked for English on the command line, keeps the player's choices.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_EQ(Screen()["sound"], false);
+    EXPECT_EQ(Screen()["music"], true);
+    Key("p");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PausePanel"); }, 20s));
+    EXPECT_EQ(Text(Screen(), "PauseTitle"), "Пауза");
+    Key("p");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PauseCountdown"); }, 20s)) << "P resumes as Esc does";
+    ASSERT_NO_FATAL_FAILURE(StopGame());
+    const std::string text = e2e::ReadText(log);
+    EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+}
+
+}  // namespace
