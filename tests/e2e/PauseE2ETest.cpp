@@ -156,9 +156,12 @@ TEST_F(PauseE2ETest, EscapePausesResumeCountsInFocusLossPausesAndSettingsSurvive
         << e2e::ReadText(log);
 
     // Settings on the pause panel: sound off and Russian, both at once.
+    // The focus comes back first; SDL reports focus changes a moment late, so let it settle.
     Xdotool({"windowfocus", window});
+    std::this_thread::sleep_for(1s);
     Click("SoundToggle");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return s["sound"] == false; }, 20s));
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["sound"] == false; }, 20s)) << Screen().dump() << "\n"
+                                                                                 << e2e::ReadText(log);
     EXPECT_EQ(Screen()["music"], true);
     Click("LanguageToggle");
     ASSERT_TRUE(WaitFor([](const Json& s) { return Text(s, "PauseTitle") == "Пауза"; }, 20s))
