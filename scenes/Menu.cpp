@@ -20,6 +20,7 @@
 #include "scenes/SaveSettings.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
+#include "services/SceneSound.h"
 
 namespace scenes {
 namespace {
@@ -129,6 +130,7 @@ void Consent(RectTransform& canvas) {
 
 void BuildMenu(engine::Scene&) {
     CreateSaveManager();
+    GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMenu;
     BuildMenuBackdrop();
 
     GameObject& canvasObject = GameObject::Create("Canvas");
@@ -148,10 +150,11 @@ void BuildMenu(engine::Scene&) {
     });
     Social(canvas);
     // Drawn in the order made: the settings panel over the menu, the consent over everything.
-    const SettingsPanel settings = BuildSettingsPanel(canvas);
+    SettingsPanel settings = BuildSettingsPanel(canvas);
     start.privacyPolicyPanel = settings.panel;
     start.closePrivacyPolicy = settings.close;
     start.privacyPolicyButton = settings.privacyPolicy;
+    AddSoundAndLanguageRows(settings);
     Consent(canvas);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/MatchPause.h"
-#include "menus/SettingsPanel.h"
+#include "menus/SettingsToggles.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/UiBuilder.h"
 
@@ -42,9 +42,9 @@ void CountdownLayer(RectTransform& canvas, MatchPause& pause) {
 
 }  // namespace
 
-SettingsPanel& SettingsToggles(RectTransform& parent, float top, float width) {
+SettingsToggles& AddSettingsToggles(RectTransform& parent, float top, float width) {
     RectTransform& group = Element("Settings", parent, {0.5f, 1}, {width, 3 * 150}, {0, -top});
-    auto& settings = group.gameObject().AddComponent<SettingsPanel>();
+    auto& settings = group.gameObject().AddComponent<SettingsToggles>();
     const Vec2 size{width, 120};
     LabeledButton sound = AddButton("SoundToggle", group, {0.5f, 1}, size, {0, 0}, kGrey, "", 50);
     LabeledButton music = AddButton("MusicToggle", group, {0.5f, 1}, size, {0, -150}, kGrey, "", 50);
@@ -73,7 +73,7 @@ MatchPause& PauseScreen(RectTransform& canvas) {
                                            kBlue, "Заново", "Restart", 60);
     pause.menuButton = &LocalizedButton("PauseMenuButton", column, {0.5f, 1}, {kColumnWidth, 150}, {0, -580}, kGrey,
                                         "Меню", "Menu", 60);
-    SettingsToggles(column, 820, kColumnWidth);
+    AddSettingsToggles(column, 820, kColumnWidth);
     pause.pausePanel = &layer.gameObject();
 
     CountdownLayer(canvas, pause);

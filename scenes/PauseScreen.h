@@ -7,7 +7,7 @@
 
 class ConnectingServer;
 class MatchPause;
-class SettingsPanel;
+class SettingsToggles;
 
 namespace engine {
 class RectTransform;
@@ -15,9 +15,9 @@ class RectTransform;
 
 namespace scenes {
 
-// Three toggles stacked downwards from `top` (the top edge of the first, from the parent's top
-// centre), each `width` wide.
-SettingsPanel& SettingsToggles(engine::RectTransform& parent, float top, float width);
+// Three toggles with their captions on the buttons, stacked downwards from `top` (the top edge
+// of the first, from the parent's top centre), each `width` wide.
+SettingsToggles& AddSettingsToggles(engine::RectTransform& parent, float top, float width);
 
 // Before the connection screen is made, so that it draws over the pause panel.
 MatchPause& PauseScreen(engine::RectTransform& canvas);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/SettingsToggles.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/UiBuilder.h"
 
@@ -26,7 +27,7 @@ SettingsPanel BuildSettingsPanel(engine::RectTransform& canvas) {
     engine::Image& panel =
         Panel("SettingsBox", holder, {0.5f, 0.5f}, {kPanelWidth, kPanelHeight}, {0, 120}, kOpaquePanelColour);
     engine::RectTransform& box = panel.rectTransform();
-    Localize(AddText("Title", box, {0.5f, 1}, {880, 110}, {0, -30}, "", 72), "Настройки", "Settings");
+    Localize(AddText("SettingsTitle", box, {0.5f, 1}, {880, 110}, {0, -30}, "", 72), "Настройки", "Settings");
     made.rows = &Element("Rows", box, {0.5f, 1}, {860, kPanelHeight - 360}, {0, -170});
     made.panel = &holder.gameObject();
     made.close =
@@ -36,6 +37,24 @@ SettingsPanel BuildSettingsPanel(engine::RectTransform& canvas) {
         &LocalizedButton("PrivacyPolicyButton", privacy, {1, 0.5f}, {330, 120}, {0, 0}, kBlue, "Открыть", "Open", 50);
     holder.gameObject().SetActive(false);
     return made;
+}
+
+void AddSoundAndLanguageRows(SettingsPanel& panel) {
+    auto& toggles = panel.rows->gameObject().AddComponent<SettingsToggles>();
+    toggles.captions = false;
+    const auto toggle = [&panel](const char* name, const char* rus, const char* eng) {
+        engine::RectTransform& row = AddSettingsRow(panel, std::string(name) + "Row", rus, eng);
+        return AddButton(name, row, {1, 0.5f}, {330, 120}, {0, 0}, kGrey, "", 50);
+    };
+    const LabeledButton sound = toggle("SoundToggle", "Звук", "Sound");
+    const LabeledButton music = toggle("MusicToggle", "Музыка", "Music");
+    const LabeledButton language = toggle("LanguageToggle", "Язык", "Language");
+    toggles.soundButton = &sound.button;
+    toggles.soundText = &sound.label;
+    toggles.musicButton = &music.button;
+    toggles.musicText = &music.label;
+    toggles.languageButton = &language.button;
+    toggles.languageText = &language.label;
 }
 
 engine::RectTransform& AddSettingsRow(SettingsPanel& panel, const std::string& name, const char* rus, const char* eng) {

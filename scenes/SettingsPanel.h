@@ -26,4 +26,7 @@ SettingsPanel BuildSettingsPanel(engine::RectTransform& canvas);
 // element, into which the caller puts its control at the right.
 engine::RectTransform& AddSettingsRow(SettingsPanel& panel, const std::string& name, const char* rus, const char* eng);
 
+// The rows of sound, music and the language, each with its toggle at the right.
+void AddSoundAndLanguageRows(SettingsPanel& panel);
+
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "scenes/MenuBackdrop.h"
 #include "scenes/SaveSettings.h"
 #include "scenes/UiBuilder.h"
+#include "services/SceneSound.h"
 
 namespace scenes {
 namespace {
@@ -110,6 +111,7 @@ const std::vector<Vec4>& TornadoColors() {
 
 void BuildShop(engine::Scene&) {
     CreateSaveManager();
+    engine::GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMenu;
     GameObject& tornado = BuildMenuBackdrop();
 
     GameObject& canvasObject = GameObject::Create("Canvas");

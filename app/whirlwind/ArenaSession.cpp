@@ -33,8 +33,9 @@ constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "Compli
                                    "PanelLoad",      "PanelFinish",      "RewardedVideoAd",      "InterstitialAd",
                                    "PausePanel",     "PauseCountdown"};
 // Read-outs whose text a test checks, by their object names: the menu's, the timer, the count
-// back in, and the pause panel's title (one word of each language).
-constexpr const char* kTexts[] = {"BarText", "PlayerLvlText", "TimerText", "CountdownText", "PauseTitle"};
+// back in, and the titles of the pause and settings panels (one word of each language).
+constexpr const char* kTexts[] = {"BarText",       "PlayerLvlText", "TimerText",
+                                  "CountdownText", "PauseTitle",    "SettingsTitle"};
 
 // A button's centre in window pixels from the top-left, as a pointer would reach it.
 nlohmann::json ScreenCentre(const engine::RectTransform& rect) {

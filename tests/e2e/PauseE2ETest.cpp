@@ -35,16 +35,26 @@ protected:
         log = std::filesystem::path(data.path()) / "game.log";
     }
 
-    void StartGame() {
+    // In the City, or in the menu the game starts in.
+    void StartGame(bool menu = false) {
         std::filesystem::remove(trace);
+        std::vector<std::string> arguments{WHIRLWIND_BINARY, "--window", "540x960",    "--seed",    "3",
+                                           "--lang",         "en",       "--data-dir", data.path(), "--ui-trace",
+                                           trace.string(),   "--verbose"};
+        if (!menu)
+            arguments.insert(arguments.end(), {"--scene", "City", "--match-seconds", "300"});
         game = std::make_unique<e2e::Process>(
-            std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "3",
-                                     "--lang", "en", "--match-seconds", "300", "--data-dir", data.path(), "--ui-trace",
-                                     trace.string(), "--verbose"},
-            e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
+            arguments, e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
         ASSERT_TRUE(game->Started());
         window = display->Find(*game);
         ASSERT_FALSE(window.empty()) << "no game window\n" << e2e::ReadText(log);
+        if (menu) {
+            ASSERT_TRUE(WaitFor(
+                [](const Json& s) { return s["scene"] == "Menu" && s["buttons"].contains("SettingsButton"); }, 60s))
+                << e2e::ReadText(log);
+            std::this_thread::sleep_for(1s);  // the menu's panels grow in; its buttons settle first
+            return;
+        }
         ASSERT_TRUE(
             WaitFor([](const Json& s) { return Shows(s, "TimerPanel") && s["buttons"].contains("PauseButton"); }, 60s))
             << e2e::ReadText(log);
@@ -178,6 +188,35 @@ TEST_F(PauseE2ETest, EscapePausesResumeCountsInFocusLossPausesAndSettingsSurvive
     EXPECT_EQ(Text(Screen(), "PauseTitle"), "Пауза");
     Key("p");
     ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PauseCountdown"); }, 20s)) << "P resumes as Esc does";
+    ASSERT_NO_FATAL_FAILURE(StopGame());
+    const std::string text = e2e::ReadText(log);
+    EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+}
+
+TEST_F(PauseE2ETest, SettingsToggledInTheMenuApplyAtOnceAndSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(/*menu=*/true));
+    if (Shows(Screen(), "PrivacyPolicyOnStart")) {
+        Click("AcceptButton");
+        ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart"); }, 20s));
+    }
+    EXPECT_EQ(Screen()["music"], true);
+    Click("SettingsButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyPanel"); }, 20s)) << e2e::ReadText(log);
+    EXPECT_EQ(Text(Screen(), "SettingsTitle"), "Settings");
+    Click("MusicToggle");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["music"] == false; }, 20s)) << Screen().dump();
+    EXPECT_EQ(Screen()["sound"], true);
+    Click("LanguageToggle");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Text(s, "SettingsTitle") == "Настройки"; }, 20s))
+        << "the panel's title switches language at once";
+    Shoot("menu-settings-ru");
+    ASSERT_NO_FATAL_FAILURE(StopGame());
+
+    ASSERT_NO_FATAL_FAILURE(StartGame(/*menu=*/true));
+    EXPECT_EQ(Screen()["music"], false) << "music stays off after a restart";
+    Click("SettingsButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyPanel"); }, 20s));
+    EXPECT_EQ(Text(Screen(), "SettingsTitle"), "Настройки") << "Russian, though the command line asks for English";
     ASSERT_NO_FATAL_FAILURE(StopGame());
     const std::string text = e2e::ReadText(log);
     EXPECT_EQ(text.find("[error]"), std::string::npos) << text;

@@ -6,7 +6,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "menus/SettingsPanel.h"
+#include "menus/SettingsToggles.h"
 #include "services/GameSettings.h"
 #include "services/LocalizationBase.h"
 #include "services/Localizations.h"
@@ -45,7 +45,7 @@ public:
             localized.rusText = "Настройки";
             localized.engText = "Settings";
             auto& toggles = GameObject::Create("Settings");
-            panel = &toggles.AddComponent<SettingsPanel>();
+            panel = &toggles.AddComponent<SettingsToggles>();
             for (const char* name : {"Sound", "Music", "Language"}) {
                 auto& text = GameObject::Create(name);
                 text.AddComponent<engine::RectTransform>();
@@ -63,7 +63,7 @@ public:
     std::string Label(size_t i) const { return texts[i]->text(); }
 
     EngineFixture app;
-    SettingsPanel* panel = nullptr;
+    SettingsToggles* panel = nullptr;
     engine::Text* title = nullptr;
     std::vector<engine::Text*> texts;
 };

@@ -1,6 +1,7 @@
 // The settings toggles: sound on/off, music on/off and the language (the system's, Russian,
 // English). A click stores the new value at once and applies it at once; the labels always show
-// the stored values, in the language in force.
+// the stored values, in the language in force: with their captions ("Sound: on") where the
+// buttons stand alone, or only the values ("On") beside captions of their own.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,7 +12,7 @@ class Button;
 class Text;
 }  // namespace engine
 
-class SettingsPanel : public engine::Component {
+class SettingsToggles : public engine::Component {
 public:
     engine::Ref<engine::Button> soundButton;
     engine::Ref<engine::Text> soundText;
@@ -19,6 +20,7 @@ public:
     engine::Ref<engine::Text> musicText;
     engine::Ref<engine::Button> languageButton;  // steps System → Russian → English → System
     engine::Ref<engine::Text> languageText;
+    bool captions = true;
 
     void ToggleSound();
     void ToggleMusic();

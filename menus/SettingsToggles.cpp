@@ -1,5 +1,5 @@
 // Labels and handlers of the settings toggles.
-#include "menus/SettingsPanel.h"
+#include "menus/SettingsToggles.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/SystemLanguage.h"
@@ -15,14 +15,16 @@ bool Russian() {
     return engine::SystemLanguages::Current() == engine::SystemLanguage::Russian;
 }
 
-std::string OnOff(const char* rus, const char* eng, bool on) {
+std::string OnOff(const char* rus, const char* eng, bool on, bool caption) {
+    if (!caption)
+        return Russian() ? (on ? "Вкл" : "Выкл") : (on ? "On" : "Off");
     if (Russian())
         return std::string(rus) + (on ? ": вкл" : ": выкл");
     return std::string(eng) + (on ? ": on" : ": off");
 }
 
-std::string LanguageLabel(LanguageChoice choice) {
-    const std::string caption = Russian() ? "Язык: " : "Language: ";
+std::string LanguageLabel(LanguageChoice choice, bool withCaption) {
+    const std::string caption = !withCaption ? "" : Russian() ? "Язык: " : "Language: ";
     switch (choice) {
         case LanguageChoice::Russian:
             return caption + "Русский";  // each language by its own name
@@ -31,6 +33,8 @@ std::string LanguageLabel(LanguageChoice choice) {
         case LanguageChoice::System:
             break;
     }
+    if (!withCaption)
+        return Russian() ? "Системный" : "System";
     return caption + (Russian() ? "системный" : "system");
 }
 
@@ -41,7 +45,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 }  // namespace
 
-void SettingsPanel::Start() {
+void SettingsToggles::Start() {
     if (soundButton)
         soundButton->onClick.AddListener([this] { ToggleSound(); });
     if (musicButton)
@@ -51,21 +55,21 @@ void SettingsPanel::Start() {
     Refresh();
 }
 
-void SettingsPanel::OnEnable() {
+void SettingsToggles::OnEnable() {
     Refresh();
 }
 
-void SettingsPanel::ToggleSound() {
+void SettingsToggles::ToggleSound() {
     GameSettings::SoundOn(!GameSettings::SoundOn());
     Refresh();
 }
 
-void SettingsPanel::ToggleMusic() {
+void SettingsToggles::ToggleMusic() {
     GameSettings::MusicOn(!GameSettings::MusicOn());
     Refresh();
 }
 
-void SettingsPanel::NextLanguage() {
+void SettingsToggles::NextLanguage() {
     const LanguageChoice current = GameSettings::Language();
     const LanguageChoice next = current == LanguageChoice::System    ? LanguageChoice::Russian
                                 : current == LanguageChoice::Russian ? LanguageChoice::English
@@ -74,8 +78,8 @@ void SettingsPanel::NextLanguage() {
     Refresh();
 }
 
-void SettingsPanel::Refresh() {
-    SetText(soundText, OnOff("Звук", "Sound", GameSettings::SoundOn()));
-    SetText(musicText, OnOff("Музыка", "Music", GameSettings::MusicOn()));
-    SetText(languageText, LanguageLabel(GameSettings::Language()));
+void SettingsToggles::Refresh() {
+    SetText(soundText, OnOff("Звук", "Sound", GameSettings::SoundOn(), captions));
+    SetText(musicText, OnOff("Музыка", "Music", GameSettings::MusicOn(), captions));
+    SetText(languageText, LanguageLabel(GameSettings::Language(), captions));
 }
