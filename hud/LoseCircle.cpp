@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
 #include "services/AdsManager.h"
+#include "services/GameAudio.h"
 
 void LoseCircle::Start() {
     if (!adsButton) {
@@ -49,6 +50,7 @@ void LoseCircle::ShowReviveAd() {
 
 void LoseCircle::Revive() {
     isCounting = false;
+    GameAudio::Play(GameSound::Revive);  // over the return's own sound: paid for, brighter
     EndDeath();
     gameObject().SetActive(false);
 }
