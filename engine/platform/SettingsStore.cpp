@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-// Another instance of the game may hold the write lock for a moment; waiting this long for it
-// stalls a frame only in that rare case, and a longer wait would look like a hang.
-constexpr int kBusyTimeoutMs = 1000;
+// Another instance of the game may hold the write lock for a moment; waiting for it stalls a
+// frame only in that rare case. A write given up is a change lost, so the wait is long enough for
+// a busy disk that syncs slowly (a second was seen to be too short under load).
+constexpr int kBusyTimeoutMs = 5000;
 
 // The side files SQLite keeps next to a database; they belong to it and move with it.
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
