@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "menus/BindClick.h"
 #include "menus/ConnectingServer.h"
+#include "services/AdsManager.h"
 #include "services/ProgressStore.h"
 #include "services/SaveManager.h"
 
@@ -21,6 +22,13 @@ void Tint(const engine::Ref<engine::ParticleSystem>& effect, engine::Vec4 colour
         return;
     effect->startColor = colour;
     effect->Clear();
+}
+
+// Every offer of the shop asks first; "NO" and the loading panel's "Close" both close the
+// question.
+void AskForVideo(AdsManager::Action reward) {
+    AdsManager::ShowRewardedVideo(std::move(reward), AdsManager::CloseCurrentPanelQuestion,
+                                  AdsManager::CloseCurrentPanelQuestion, false);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -63,7 +71,10 @@ void ShopPanel::Start() {
     const ShopPanel& registered = singleton ? *singleton : *this;
     Tint(outsideParticle, registered.ColorTornado());
     Tint(insideParticle, registered.ColorTornado());
+    BindClick(buttonAds, *this, &ShopPanel::UnlockColorByAd, "unlock");
     RefreshColor();
+    BindClick(busterButton, *this, &ShopPanel::BoostByAd, "booster");
+    BindClick(startWithLvl, *this, &ShopPanel::StartWithLvlByAd, "start with a level");
 }
 
 bool ShopPanel::HasColor(std::int32_t index) const {
@@ -158,4 +169,27 @@ void ShopPanel::AddOneLvlBoost() {
 void ShopPanel::PlayWithRiseLvl() {
     progress::Write("RiseLvl", 1);
     Play();
+}
+
+// A reward reaches the shop only while it lives: one that arrives after the scene has gone
+// changes nothing.
+void ShopPanel::UnlockColorByAd() {
+    AskForVideo([shop = engine::Ref<ShopPanel>(this), asked = colorIndex] {
+        if (shop)
+            shop->UnlockColor(asked);
+    });
+}
+
+void ShopPanel::BoostByAd() {
+    AskForVideo([shop = engine::Ref<ShopPanel>(this)] {
+        if (shop)
+            shop->AddOneLvlBoost();
+    });
+}
+
+void ShopPanel::StartWithLvlByAd() {
+    AskForVideo([shop = engine::Ref<ShopPanel>(this)] {
+        if (shop)
+            shop->PlayWithRiseLvl();
+    });
 }

@@ -56,6 +56,9 @@ public:
     void NextColor();
     void PreviousColor();
     void Play();
+    void UnlockColorByAd();
+    void BoostByAd();
+    void StartWithLvlByAd();
 
     // What a paid video gives. A colour is unlocked by its index: the one the video was asked
     // for, even if the player has stepped to another colour while it played.

@@ -15,6 +15,7 @@
 #include "menus/PrivacyPolicyOnStart.h"
 #include "menus/SocialLink.h"
 #include "menus/StartMenu.h"
+#include "scenes/AdPanels.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/MenuBackdrop.h"
 #include "scenes/SaveSettings.h"
@@ -131,6 +132,7 @@ void Consent(RectTransform& canvas) {
 void BuildMenu(engine::Scene&) {
     CreateSaveManager();
     GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMenu;
+    CreateAdService();
     BuildMenuBackdrop();
 
     GameObject& canvasObject = GameObject::Create("Canvas");

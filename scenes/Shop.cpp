@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "menus/ConnectingServer.h"
 #include "menus/ShopPanel.h"
+#include "scenes/AdPanels.h"
 #include "scenes/ArenaPanels.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/MenuBackdrop.h"
@@ -131,6 +132,8 @@ void BuildShop(engine::Scene&) {
     engine::Button* yes = nullptr;
     engine::Button* no = nullptr;
     shop.plusPanelQuest = &PlusOffer(canvas, yes, no);
+    CreateAdService();
+    CreateAdFlow(canvas);
     shop.connecting = &ConnectingScreen(canvas);
 }
 

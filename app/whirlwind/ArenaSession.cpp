@@ -27,11 +27,11 @@
 namespace {
 
 // The screen's panels by their object names in the arenas, the menu and the shop.
-constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "ComplitePanel",        "GlobalLeaderBoard",
-                                   "LocationsPanel", "ConnectingServer", "PrivacyPolicyOnStart", "PrivacyPolicyPanel",
-                                   "ShopPanel",      "BustersPanel",     "PlusPanelQuest",       "LoseCircle",
-                                   "PanelLoad",      "PanelFinish",      "RewardedVideoAd",      "InterstitialAd",
-                                   "PausePanel",     "PauseCountdown"};
+constexpr const char* kPanels[] = {"TimerPanel",     "DeathPanel",       "ComplitePanel",          "GlobalLeaderBoard",
+                                   "LocationsPanel", "ConnectingServer", "PrivacyPolicyOnStart",   "PrivacyPolicyPanel",
+                                   "ShopPanel",      "BustersPanel",     "PlusPanelQuest",         "LoseCircle",
+                                   "PanelLoad",      "PanelFinish",      "RewardedVideoAd",        "InterstitialAd",
+                                   "PausePanel",     "PauseCountdown",   "PanelQuestionRewardsAds"};
 // Read-outs whose text a test checks, by their object names: the menu's, the timer, the count
 // back in, and the titles of the pause and settings panels (one word of each language).
 constexpr const char* kTexts[] = {"BarText",       "PlayerLvlText", "TimerText",

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -59,12 +60,19 @@ protected:
         // No --scene: the game starts where a player's game starts.
         game = std::make_unique<e2e::Process>(
             std::vector<std::string>{WHIRLWIND_BINARY, "--window", "540x960", "--seed", "5", "--lang", language,
-                                     "--match-seconds", "8", "--data-dir", data.path(), "--ui-trace", trace.string(),
-                                     "--verbose"},
+                                     "--match-seconds", "8", "--ads", "fill=1,delay=0.3,video=2", "--data-dir",
+                                     data.path(), "--ui-trace", trace.string(), "--verbose"},
             environment, log.string());
         ASSERT_TRUE(game->Started());
         window = display->Find(*game);
         ASSERT_FALSE(window.empty()) << "no game window\n" << ReadFile(log);
+        // The first scene is up and the window has taken the pointer before the first press:
+        // a click that arrives with the window's first frames can be lost.
+        ASSERT_TRUE(WaitFor([](const Json& s) { return s.contains("scene"); }, 60s)) << ReadFile(log);
+        std::this_thread::sleep_for(1500ms);
+        Xdotool({"mousemove", "--window", window, "260", "470"});
+        Xdotool({"mousemove", "--window", window, "270", "480"});
+        std::this_thread::sleep_for(500ms);
     }
 
     void EndGame() {
@@ -78,7 +86,12 @@ protected:
 
     e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
 
-    static std::string ReadFile(const std::filesystem::path& path) { return e2e::ReadText(path); }
+    // NULs shown as '?': a printed log would end at the first one.
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::string text = e2e::ReadText(path);
+        std::replace(text.begin(), text.end(), '\0', '?');
+        return text;
+    }
 
     Json Screen() const {
         std::istringstream lines(ReadFile(trace));
@@ -112,10 +125,21 @@ protected:
                  "click", "1"});
     }
 
+    // Presses a button once it is on the screen and has stayed where it is for a moment (the
+    // banner's strip moves the layout up when it comes).
     void Click(const char* button) {
-        ASSERT_TRUE(WaitFor([button](const Json& s) { return Offers(s, button); }, 20s))
+        Json at;
+        ASSERT_TRUE(WaitFor(
+            [&](const Json& s) {
+                if (!Offers(s, button))
+                    return false;
+                const bool settled = at == s["buttons"][button];
+                at = s["buttons"][button];
+                return settled;
+            },
+            20s))
             << button << " is not on the screen: " << Screen().dump();
-        ClickAt(Screen()["buttons"][button]);
+        ClickAt(at);
     }
 
     void TypeName(const std::string& typed, const std::string& expected) {
@@ -128,6 +152,21 @@ protected:
             return Field(s) == expected && !s["fields"]["PlayerNameField"].value("focused", true);
         })) << "typed '"
             << typed << "': " << Screen().dump();
+    }
+
+    // "Watch" on the question panel, the video to its end, then the overlay closed and the
+    // finish panel dismissed; `paid` tells the reward has arrived.
+    void WatchTheVideo(const std::function<bool(const Json&)>& paid) {
+        ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PanelQuestionRewardsAds") && Offers(s, "OK"); }))
+            << Screen().dump();
+        Click("OK");
+        ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "RewardedVideoAd"); })) << Screen().dump();
+        ASSERT_TRUE(WaitFor(paid, 30s)) << "no reward: " << Screen().dump();
+        Click("AdCloseButton");
+        ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "RewardedVideoAd"); }));
+        if (WaitFor([](const Json& s) { return Shows(s, "PanelFinish") && Offers(s, "OK"); }, 5s))
+            Click("OK");
+        ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PanelFinish") && !Shows(s, "PanelLoad"); }));
     }
 
     // F12, then the file the game names in its log; kept as whirlwind-menu-<lang>-<name>.png.
@@ -215,20 +254,28 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     EXPECT_TRUE(Offers(Screen(), "ButtonAds")) << "a locked colour offers its video";
     EXPECT_FALSE(Offers(Screen(), "GoBustersButton")) << "and shuts the way to the boosters";
     Shoot("shop-locked");
-    // A locked colour cannot be played: back to the free one for now.
-    Click("LeftButton");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return s["shop"]["colorIndex"] == 0 && Offers(s, "GoBustersButton"); }));
+
+    // Unlock it by watching the video.
+    Click("ButtonAds");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PanelQuestionRewardsAds"); }));
+    Shoot("question");
+    WatchTheVideo([](const Json& s) { return Offers(s, "GoBustersButton") && !Offers(s, "ButtonAds"); });
+    EXPECT_EQ(Screen()["shop"]["colorIndex"], 1);
 
     Click("GoBustersButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "BustersPanel") && !Shows(s, "ShopPanel"); }));
     Shoot("boosters");
-    Click("PlayButton");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ConnectingServer"); }));
-    const float free[] = {1, 0.5568f, 0};
+    Click("BusterButton");
+    WatchTheVideo([](const Json& s) { return s["shop"]["boosters"] == 1; });
+    // Then the start at a raised level: the reward starts the connection screen.
+    Click("StartWithLvl");
+    WatchTheVideo([](const Json& s) { return Shows(s, "ConnectingServer"); });
     ASSERT_TRUE(WaitFor(
-        [&](const Json& s) { return s["scene"] == "City" && Shows(s, "TimerPanel") && PlayerIs(s, name, 1, free); },
+        [&](const Json& s) { return s["scene"] == "City" && Shows(s, "TimerPanel") && PlayerIs(s, name, 8, kChosen); },
         120s))
-        << "the City with the tornado in the colour chosen and the typed name over it: " << Screen().dump();
+        << "the City with the tornado in the colour chosen, at the raised level and the typed name over it: "
+        << Screen().dump();
+    EXPECT_EQ(Screen()["player"]["boosters"], 1);
     std::this_thread::sleep_for(2s);  // the bots leave the spawn point
     Shoot("city", 300);
 
@@ -242,13 +289,30 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     Shoot("menu-after");
     EndGame();
 
-    // A second start in the same data folder.
+    // A second start in the same data folder keeps the consent, the name, the colour and its
+    // unlock; the stored booster is spent from the match's screen.
     StartGame("ru");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }, 60s))
         << ReadFile(log);
     EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyOnStart")) << "consent is asked once";
     EXPECT_EQ(Field(Screen()), name);
     EXPECT_EQ(Screen()["texts"]["BarText"], "1/50");
+    Click("StartButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); }))
+        << Screen().dump() << ReadFile(log);
+    Click("RightButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["shop"]["colorIndex"] == 1; }));
+    EXPECT_FALSE(Offers(Screen(), "ButtonAds")) << "the colour stays unlocked";
+    Click("GoBustersButton");
+    Click("PlayButton");
+    ASSERT_TRUE(WaitFor(
+        [&](const Json& s) { return s["scene"] == "City" && Shows(s, "TimerPanel") && PlayerIs(s, name, 1, kChosen); },
+        120s))
+        << "the raised level served one match only: " << Screen().dump();
+    EXPECT_EQ(Screen()["player"]["boosters"], 1);
+    Click("LvlPlusButton");
+    ASSERT_TRUE(WaitFor([&](const Json& s) { return PlayerIs(s, name, 2, kChosen); })) << Screen().dump();
+    EXPECT_EQ(Screen()["player"]["boosters"], 0);
     EndGame();
 }
 

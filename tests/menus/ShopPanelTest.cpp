@@ -9,11 +9,13 @@
 #include "menus/ConnectingServer.h"
 #include "menus/ShopPanel.h"
 #include "scenes/Shop.h"
+#include "support/FakeAdNetwork.h"
 #include "support/MenuFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +37,31 @@ protected:
     Vec4 Preview() const { return ShopPanel::singleton->outsideParticle->startColor; }
     Vec4 PreviewInside() const { return ShopPanel::singleton->insideParticle->startColor; }
 
+    // An offer of the shop as the player takes it: the button, then the question panel's answer.
+    void Offer(const char* button, const char* answer) {
+        ads.network.rewarded.loaded = true;
+        menu.Press(button);
+        menu.Step(20);  // the question's tween
+        ASSERT_TRUE(Shows("PanelQuestionRewardsAds")) << button << " asks first";
+        menu.Press(std::string("PanelQuestionRewardsAds/") + answer);
+        menu.Step(20);
+    }
+    // The SDK's events come on its own thread.
+    void VideoPays() {
+        auto& video = ads.network.rewarded;
+        std::thread([&video] { video.OnAdRewarded.Raise(&video, {"reward", 1}); }).join();
+        menu.Step(20);
+    }
+    void VideoClosedEarly() {
+        auto& video = ads.network.rewarded;
+        std::thread([&video] { video.OnAdClosed.Raise(&video, {}); }).join();
+        menu.Step(20);
+        if (Shows("PanelLoad"))
+            menu.Press("PanelLoad/Close");
+        menu.Step(20);
+    }
+
+    testing_support::FakeAdNetworkScope ads;  // before the engine, which it outlives
     MenuFixture menu;
 };
 
@@ -126,11 +153,92 @@ TEST_F(ShopPanelTest, PlayingStoresTheColourShownAndOpensTheCityThroughTheConnec
     EXPECT_EQ(shop().ColorTornado(), Vec4(0.2f, 0.4f, 0.6f, 1)) << "alpha is not stored and reads as 1";
 }
 
+TEST_F(ShopPanelTest, AVideoForALockedColourUnlocksItForGood) {
+    Open();
+    menu.Press("RightButton");
+    Offer("ButtonAds", "OK");
+    EXPECT_TRUE(AdButtonShows()) << "nothing before the video pays";
+    VideoPays();
+    EXPECT_EQ(menu.StoredInt("1"), 1);
+    EXPECT_FALSE(AdButtonShows());
+    EXPECT_TRUE(BoostersReachable());
+    menu.Load("Shop");
+    menu.Press("RightButton");
+    EXPECT_FALSE(AdButtonShows()) << "kept for the next visit";
+}
+
+TEST_F(ShopPanelTest, TheRewardUnlocksTheColourItWasAskedForEvenAfterThePlayerSteppedOn) {
+    Open();
+    menu.Press("RightButton");
+    menu.Press("RightButton");
+    Offer("ButtonAds", "OK");  // colour 2
+    // The question is closed and the video plays; had the player stepped on meanwhile (here
+    // straight through the shop), the reward still belongs to colour 2.
+    shop().NextColor();
+    EXPECT_EQ(shop().colorIndex, 3);
+    VideoPays();
+    EXPECT_EQ(menu.StoredInt("2"), 1);
+    EXPECT_FALSE(menu.IsStored("3")) << "the colour shown when the reward came stays locked";
+    EXPECT_TRUE(AdButtonShows());
+    EXPECT_FALSE(BoostersReachable());
+    menu.Press("LeftButton");
+    EXPECT_FALSE(AdButtonShows());
+}
+
+TEST_F(ShopPanelTest, ThreeRewardedBoosterVideosAddThree) {
+    menu.StoreInt("LvlBoost", 2);
+    Open();
+    menu.Press("GoBustersButton");
+    for (int i = 0; i < 3; ++i) {
+        Offer("BusterButton", "OK");
+        VideoPays();
+        if (Shows("PanelFinish"))
+            menu.Press("PanelFinish/OK");
+    }
+    EXPECT_EQ(menu.StoredInt("LvlBoost"), 5);
+    EXPECT_EQ(shop().AddLvlBoost(), 5);
+}
+
+TEST_F(ShopPanelTest, TheStartLevelVideoStoresTheFlagAndOpensTheCityThroughTheConnectionScreen) {
+    Open();
+    menu.Press("GoBustersButton");
+    Offer("StartWithLvl", "OK");
+    EXPECT_FALSE(menu.IsStored("RiseLvl"));
+    VideoPays();
+    EXPECT_EQ(menu.StoredInt("RiseLvl"), 1);
+    EXPECT_TRUE(Shows("ConnectingServer"));
+    EXPECT_TRUE(menu.StepUntilScene("City"));
+    EXPECT_EQ(menu.cityLoads, 1);
+}
+
+TEST_F(ShopPanelTest, ARefusedOrUnfinishedVideoStoresNothingAndStartsNothing) {
+    Open();
+    menu.Press("RightButton");
+    Offer("ButtonAds", "NO");
+    EXPECT_FALSE(Shows("PanelQuestionRewardsAds"));
+    Offer("ButtonAds", "OK");
+    VideoClosedEarly();
+    EXPECT_FALSE(menu.IsStored("1"));
+    EXPECT_TRUE(AdButtonShows());
+    menu.Press("LeftButton");
+    menu.Press("GoBustersButton");
+    for (const char* offer : {"BusterButton", "StartWithLvl"}) {
+        Offer(offer, "NO");
+        Offer(offer, "OK");
+        VideoClosedEarly();
+    }
+    EXPECT_FALSE(menu.IsStored("LvlBoost"));
+    EXPECT_FALSE(menu.IsStored("RiseLvl"));
+    EXPECT_FALSE(Shows("ConnectingServer"));
+    menu.Step(300);
+    EXPECT_EQ(menu.cityLoads, 0);
+    EXPECT_EQ(menu.ActiveScene(), "Shop");
+}
+
 TEST_F(ShopPanelTest, RewardActionsAddBoostersAndStartTheMatchAtARaisedLevel) {
     Open();
-    for (int i = 0; i < 3; ++i)
-        shop().AddOneLvlBoost();
-    EXPECT_EQ(menu.StoredInt("LvlBoost"), 3);
+    shop().AddOneLvlBoost();
+    EXPECT_EQ(menu.StoredInt("LvlBoost"), 1);
     shop().PlayWithRiseLvl();
     EXPECT_EQ(menu.StoredInt("RiseLvl"), 1);
     EXPECT_TRUE(Shows("ConnectingServer"));

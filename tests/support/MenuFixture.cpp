@@ -65,6 +65,11 @@ std::string MenuFixture::ActiveScene() {
 }
 
 engine::GameObject* MenuFixture::Find(const std::string& name) const {
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+        engine::GameObject* parent = Find(name.substr(0, slash));
+        engine::Transform* child = parent ? parent->transform().Find(name.substr(slash + 1)) : nullptr;
+        return child ? &child->gameObject() : nullptr;
+    }
     engine::GameObject* found = nullptr;
     engine::SceneManager::Get().ForEachObject([&](engine::GameObject& object) {
         if (object.name == name)

@@ -32,7 +32,8 @@ public:
     bool StepUntilScene(const std::string& scene, int limit = 600);
     std::string ActiveScene();
 
-    engine::GameObject* Find(const std::string& name) const;  // active or not; the first by that name
+    // Active or not, the first by that name; "Parent/Child" finds a child of a named object.
+    engine::GameObject* Find(const std::string& name) const;
     engine::Button& ButtonNamed(const std::string& name) const;
     void Press(const std::string& button);  // runs the click handlers if the button takes clicks
 
