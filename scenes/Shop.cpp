@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/PlusLifePanel.h"
 #include "menus/ConnectingServer.h"
 #include "menus/ShopPanel.h"
 #include "scenes/AdPanels.h"
@@ -131,7 +132,11 @@ void BuildShop(engine::Scene&) {
         &LocalizedButton("PlusQuest", canvas, {1, 1}, {260, 120}, {-40, -40}, kOrange, "+ Бустер", "+ Booster", 46);
     engine::Button* yes = nullptr;
     engine::Button* no = nullptr;
-    shop.plusPanelQuest = &PlusOffer(canvas, yes, no);
+    GameObject& offer = PlusOffer(canvas, yes, no);
+    auto& plus = offer.AddComponent<PlusLifePanel>();
+    plus.yesButton = yes;
+    plus.NoButton = no;
+    shop.plusPanelQuest = &offer;
     CreateAdService();
     CreateAdFlow(canvas);
     shop.connecting = &ConnectingScreen(canvas);

@@ -317,3 +317,42 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
 }
 
 }  // namespace
+
+namespace {
+
+// Every screen of the menu and the shop once more, in English, to look at.
+TEST_F(MenuShopE2ETest, TheMenuAndTheShopScreensInEnglish) {
+    StartGame("en");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyOnStart"); }, 60s)) << ReadFile(log);
+    Shoot("consent");
+    Click("AcceptButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart"); }));
+    Shoot("menu");
+    Click("SettingsButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyPanel"); }));
+    Shoot("settings");
+    Click("ClosePrivacyPolicy");
+    Click("StartButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); }));
+    Shoot("shop");
+    Click("RightButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Offers(s, "ButtonAds"); }));
+    Click("ButtonAds");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PanelQuestionRewardsAds"); }));
+    Shoot("question");
+    Click("NO");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PanelQuestionRewardsAds"); }));
+    EXPECT_TRUE(Offers(Screen(), "ButtonAds")) << "a refused video unlocks nothing";
+    Click("LeftButton");
+    Click("GoBustersButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "BustersPanel"); }));
+    Shoot("boosters");
+    Click("PlusQuest");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PlusPanelQuest"); }));
+    Shoot("offer");
+    Click("NoButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PlusPanelQuest"); }));
+    EndGame();
+}
+
+}  // namespace

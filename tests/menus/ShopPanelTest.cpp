@@ -288,3 +288,65 @@ TEST_F(ShopPanelTest, AnEmptyColourListIsBadSceneContentAndNeverReadOutOfRange) 
 }
 
 }  // namespace
+
+namespace {
+
+// The extra booster offer placed in the shop: its video plays at once, without the question.
+class PlusOfferTest : public ShopPanelTest {
+protected:
+    void OpenOffer() {
+        Open();
+        menu.Press("PlusQuest");
+        ASSERT_TRUE(Shows("PlusPanelQuest"));
+        menu.Step();  // the offer starts when first shown
+    }
+    void Yes() {
+        ads.network.rewarded.loaded = true;
+        menu.Press("YesButton");
+        menu.Step(20);
+        EXPECT_FALSE(Shows("PanelQuestionRewardsAds")) << "the offer asks nothing more";
+    }
+};
+
+TEST_F(PlusOfferTest, EachPaidVideoAddsOneBoosterAndClosesTheOffer) {
+    OpenOffer();
+    for (int i = 0; i < 2; ++i) {
+        if (!Shows("PlusPanelQuest"))
+            menu.Press("PlusQuest");
+        menu.Step();
+        Yes();
+        EXPECT_TRUE(Shows("PlusPanelQuest")) << "open until the video pays";
+        VideoPays();
+        EXPECT_FALSE(Shows("PlusPanelQuest"));
+        if (Shows("PanelFinish"))
+            menu.Press("PanelFinish/OK");
+    }
+    EXPECT_EQ(menu.StoredInt("LvlBoost"), 2);
+    EXPECT_EQ(shop().AddLvlBoost(), 2);
+}
+
+TEST_F(PlusOfferTest, NoClosesItAndAnUnfinishedVideoLeavesItOpenAndTheCountAsItWas) {
+    OpenOffer();
+    Yes();
+    VideoClosedEarly();
+    EXPECT_TRUE(Shows("PlusPanelQuest"));
+    EXPECT_FALSE(menu.IsStored("LvlBoost"));
+    menu.Press("NoButton");
+    EXPECT_FALSE(Shows("PlusPanelQuest"));
+    EXPECT_FALSE(menu.IsStored("LvlBoost"));
+}
+
+TEST_F(PlusOfferTest, WithoutALiveShopTheRewardChangesNothingAndTheOfferStaysOpen) {
+    OpenOffer();
+    Yes();
+    engine::Destroy(shop());
+    menu.Step();
+    ASSERT_FALSE(ShopPanel::singleton);
+    engine::LogCapture log;
+    VideoPays();
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(Shows("PlusPanelQuest"));
+    EXPECT_FALSE(menu.IsStored("LvlBoost"));
+}
+
+}  // namespace
