@@ -5,6 +5,7 @@
 // screen trace says what shows; F12 screenshots are kept in the temp folder to look at.
 #include "e2e/GameWindow.h"
 #include "e2e/Picture.h"
+#include "e2e/UiTrace.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -66,24 +67,11 @@ protected:
     }
 
     // The last line of the screen trace.
-    Json Screen() const {
-        std::istringstream lines(e2e::ReadText(trace));
-        std::string line, last;
-        while (std::getline(lines, line))
-            if (!line.empty())
-                last = line;
-        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
-    }
+    Json Screen() const { return e2e::LastScreen(trace); }
 
     bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end && game->Running()) {
-            const Json screen = Screen();
-            if (screen.is_object() && holds(screen))
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return e2e::WaitForScreen(
+            trace, [this] { return game->Running(); }, holds, limit);
     }
 
     static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }

@@ -5,6 +5,7 @@
 // the panel and the count are kept in the temp folder to look at.
 #include "e2e/GameWindow.h"
 #include "e2e/Picture.h"
+#include "e2e/UiTrace.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -69,24 +70,11 @@ protected:
 
     e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
 
-    Json Screen() const {
-        std::istringstream lines(e2e::ReadText(trace));
-        std::string line, last;
-        while (std::getline(lines, line))
-            if (!line.empty())
-                last = line;
-        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
-    }
+    Json Screen() const { return e2e::LastScreen(trace); }
 
     bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end && game->Running()) {
-            const Json screen = Screen();
-            if (screen.is_object() && holds(screen))
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return e2e::WaitForScreen(
+            trace, [this] { return game->Running(); }, holds, limit);
     }
 
     static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }
