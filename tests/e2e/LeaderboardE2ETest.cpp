@@ -2,7 +2,7 @@
 // scores on it, the game in a real window under a private Xvfb plays a short match with
 // --leaderboard, and the global board then shows the other players with the player's own row in
 // gold. The screenshots are kept in the temp folder to look at.
-#include "e2e/GameWindow.h"
+#include "e2e/WindowedGame.h"
 #include "support/LeaderboardServiceFixture.h"
 #include "support/LeaderboardServiceProcess.h"
 #include "support/Process.h"
@@ -11,13 +11,15 @@
 #include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
 
-#include <regex>
-#include <sstream>
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
+using e2e::Shows;
 
 // Pixels of the own row's gold text (the tint over white text) among the rows of a screenshot
 // (below the title, above the buttons).
@@ -44,64 +46,13 @@ protected:
             GTEST_SKIP() << missing;
         display = std::make_unique<e2e::GameWindow>();
         ASSERT_TRUE(display->Started()) << display->Error();
-        trace = std::filesystem::path(data.path()) / "trace.jsonl";
-        log = std::filesystem::path(data.path()) / "game.log";
-    }
-
-    Json Screen() const {
-        std::istringstream lines(e2e::ReadText(trace));
-        std::string line, last;
-        while (std::getline(lines, line))
-            if (!line.empty())
-                last = line;
-        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
-    }
-
-    bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end && game->Running()) {
-            const Json screen = Screen();
-            if (screen.is_object() && holds(screen))
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-
-    static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }
-
-    void Click(const char* button) {
-        const Json screen = Screen();
-        ASSERT_TRUE(screen["buttons"].contains(button)) << button << " is not on the screen: " << screen.dump();
-        const auto& at = screen["buttons"][button];
-        display->Xdotool({"mousemove", "--window", window, std::to_string(at[0].get<int>()),
-                          std::to_string(at[1].get<int>()), "click", "1"});
-    }
-
-    std::filesystem::path Shoot(const std::string& name) {
-        const std::regex saved(R"(screenshot: (\S+\.png))");
-        const auto before = e2e::ReadText(log).size();
-        display->Xdotool({"key", "--window", window, "F12"});
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string text = e2e::ReadText(log).substr(before);
-            std::smatch match;
-            if (std::regex_search(text, match, saved)) {
-                const auto kept = std::filesystem::temp_directory_path() / ("whirlwind-leaderboard-" + name + ".png");
-                std::filesystem::copy_file(match[1].str(), kept, std::filesystem::copy_options::overwrite_existing);
-                return kept;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        ADD_FAILURE() << "no screenshot of " << name;
-        return {};
+        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "leaderboard");
     }
 
     std::unique_ptr<e2e::GameWindow> display;
     testing_support::TempDir data;
     testing_support::TempDir serviceData;
-    std::filesystem::path trace, log;
-    std::unique_ptr<e2e::Process> game;
-    std::string window;
+    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(LeaderboardE2ETest, TheGlobalBoardShowsOtherPlayersAndThePlayersOwnRowMarked) {
@@ -120,17 +71,12 @@ TEST_F(LeaderboardE2ETest, TheGlobalBoardShowsOtherPlayersAndThePlayersOwnRowMar
         ASSERT_TRUE(seeded && seeded->status == 200);
     }
 
-    game = std::make_unique<e2e::Process>(
-        std::vector<std::string>{WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5", "--lang",
-                                 "en", "--autoplay", "--match-seconds", "10", "--data-dir", data.path(),
-                                 "--leaderboard", url, "--ui-trace", trace.string(), "--verbose"},
-        e2e::Environment{{"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
-    ASSERT_TRUE(game->Started());
-    window = display->Find(*game);
-    ASSERT_FALSE(window.empty()) << "no game window\n" << e2e::ReadText(log);
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 240s)) << e2e::ReadText(log);
+    ASSERT_NO_FATAL_FAILURE(
+        game->Start({WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "5", "--lang", "en",
+                     "--autoplay", "--match-seconds", "10", "--data-dir", data.path(), "--leaderboard", url}));
+    ASSERT_TRUE(game->WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 240s)) << game->LogText();
     std::this_thread::sleep_for(500ms);
-    const auto results = Shoot("results");
+    const auto results = game->Shoot("results").kept;
     EXPECT_GT(GoldPixels(results), 50u) << "the player's row of the results is marked: " << results;
 
     // The result reaches the service, under the player's name.
@@ -149,18 +95,13 @@ TEST_F(LeaderboardE2ETest, TheGlobalBoardShowsOtherPlayersAndThePlayersOwnRowMar
         found = found || (entry["name"] == "Player" && entry["score"].get<int>() > 1);
     EXPECT_TRUE(found) << "the player's result is on the shared board: " << top.dump();
 
-    Click("GlLeaderBoardButton");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "GlobalLeaderBoard"); }, 30s)) << e2e::ReadText(log);
+    game->Click("GlLeaderBoardButton");
+    ASSERT_TRUE(game->WaitFor([](const Json& s) { return Shows(s, "GlobalLeaderBoard"); }, 30s)) << game->LogText();
     std::this_thread::sleep_for(800ms);  // the rows fill a moment after the board opens
-    const auto board = Shoot("board");
+    const auto board = game->Shoot("board").kept;
     EXPECT_GT(GoldPixels(board), 50u) << "the player's own row on the global board is marked: " << board;
 
-    game->Signal(SIGTERM);
-    const auto exitCode = game->Wait(60s);
-    ASSERT_TRUE(exitCode.has_value()) << e2e::ReadText(log);
-    EXPECT_EQ(*exitCode, 0) << e2e::ReadText(log);
-    const std::string text = e2e::ReadText(log);
-    EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+    game->Stop();
 }
 
 }  // namespace

@@ -5,26 +5,25 @@
 // start in the same data folder keeps the consent, the name and the colour. The game's screen
 // trace says what shows and where the buttons are; F12 screenshots of every screen are kept in
 // the temp folder to look at.
-#include "e2e/GameWindow.h"
-#include "e2e/Picture.h"
+#include "e2e/WindowedGame.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <regex>
-#include <sstream>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
+using e2e::Offers;
+using e2e::Shows;
 
 // The shop's second colour, the one the player picks (sky blue).
 constexpr float kChosen[] = {0.25f, 0.6f, 1};
@@ -46,100 +45,38 @@ protected:
              "keycode 253 = Cyrillic_softsign Cyrillic_SOFTSIGN"},
             {{"DISPLAY", display->Display()}});
         ASSERT_EQ(mapped.exitCode, 0) << "xmodmap could not map the Cyrillic keys";
-        trace = std::filesystem::path(data.path()) / "trace.jsonl";
-        log = std::filesystem::path(data.path()) / "game.log";
     }
 
     void StartGame(const char* language) {
-        lang = language;
-        std::filesystem::remove(trace);
+        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "menu-" + std::string(language));
         // No browser opens from a test.
-        e2e::Environment environment{
-            {"DISPLAY", display->Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WHIRLWIND_URL_OPENER", "true"}};
+        e2e::Environment environment{{"WHIRLWIND_URL_OPENER", "true"}};
         e2e::PreloadGlDriver(environment);
         // No --scene: the game starts where a player's game starts.
-        game = std::make_unique<e2e::Process>(
-            std::vector<std::string>{WHIRLWIND_BINARY, "--window", "540x960", "--seed", "5", "--lang", language,
-                                     "--match-seconds", "8", "--ads", "fill=1,delay=0.3,video=2", "--data-dir",
-                                     data.path(), "--ui-trace", trace.string(), "--verbose"},
-            environment, log.string());
-        ASSERT_TRUE(game->Started());
-        window = display->Find(*game);
-        ASSERT_FALSE(window.empty()) << "no game window\n" << ReadFile(log);
+        ASSERT_NO_FATAL_FAILURE(
+            game->Start({WHIRLWIND_BINARY, "--window", "540x960", "--seed", "5", "--lang", language, "--match-seconds",
+                         "8", "--ads", "fill=1,delay=0.3,video=2", "--data-dir", data.path()},
+                        environment));
         // The first scene is up and the window has taken the pointer before the first press:
         // a click that arrives with the window's first frames can be lost.
-        ASSERT_TRUE(WaitFor([](const Json& s) { return s.contains("scene"); }, 60s)) << ReadFile(log);
+        ASSERT_TRUE(game->WaitFor([](const Json& s) { return s.contains("scene"); }, 60s)) << game->LogText();
         std::this_thread::sleep_for(1500ms);
-        Xdotool({"mousemove", "--window", window, "260", "470"});
-        Xdotool({"mousemove", "--window", window, "270", "480"});
+        Xdotool({"mousemove", "--window", game->Window(), "260", "470"});
+        Xdotool({"mousemove", "--window", game->Window(), "270", "480"});
         std::this_thread::sleep_for(500ms);
     }
 
-    void EndGame() {
-        game->Signal(SIGTERM);
-        const auto exitCode = game->Wait(60s);
-        ASSERT_TRUE(exitCode.has_value()) << ReadFile(log);
-        EXPECT_EQ(*exitCode, 0) << ReadFile(log);
-        const std::string text = ReadFile(log);
-        EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
-    }
-
-    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return display->Xdotool(std::move(arguments)); }
-
-    // NULs shown as '?': a printed log would end at the first one.
-    static std::string ReadFile(const std::filesystem::path& path) {
-        std::string text = e2e::ReadText(path);
-        std::replace(text.begin(), text.end(), '\0', '?');
-        return text;
-    }
-
-    Json Screen() const {
-        std::istringstream lines(ReadFile(trace));
-        std::string line, last;
-        while (std::getline(lines, line))
-            if (!line.empty())
-                last = line;
-        return Json::parse(last, nullptr, /*allow_exceptions=*/false);
-    }
-
+    e2e::ToolResult Xdotool(std::vector<std::string> arguments) { return game->Xdotool(std::move(arguments)); }
+    Json Screen() const { return game->Screen(); }
     bool WaitFor(const std::function<bool(const Json&)>& holds, std::chrono::seconds limit = 30s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end && game->Running()) {
-            const Json screen = Screen();
-            if (screen.is_object() && holds(screen))
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return game->WaitFor(holds, limit);
     }
+    void ClickAt(const Json& at) { game->ClickAt(at); }
+    void Click(const char* button) { game->ClickWhenSettled(button); }
 
-    static bool Shows(const Json& screen, const char* panel) { return screen["panels"].value(panel, false); }
-    static bool Offers(const Json& screen, const char* button) { return screen["buttons"].contains(button); }
     static std::string Field(const Json& screen) {
         return screen["fields"].contains("PlayerNameField") ? screen["fields"]["PlayerNameField"].value("text", "")
                                                             : "<no field>";
-    }
-
-    void ClickAt(const Json& at) {
-        Xdotool({"mousemove", "--window", window, std::to_string(at[0].get<int>()), std::to_string(at[1].get<int>()),
-                 "click", "1"});
-    }
-
-    // Presses a button once it is on the screen and has stayed where it is for a moment (the
-    // banner's strip moves the layout up when it comes).
-    void Click(const char* button) {
-        Json at;
-        ASSERT_TRUE(WaitFor(
-            [&](const Json& s) {
-                if (!Offers(s, button))
-                    return false;
-                const bool settled = at == s["buttons"][button];
-                at = s["buttons"][button];
-                return settled;
-            },
-            20s))
-            << button << " is not on the screen: " << Screen().dump();
-        ClickAt(at);
     }
 
     void TypeName(const std::string& typed, const std::string& expected) {
@@ -169,28 +106,9 @@ protected:
         ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PanelFinish") && !Shows(s, "PanelLoad"); }));
     }
 
-    // F12, then the file the game names in its log; kept as whirlwind-menu-<lang>-<name>.png.
     void Shoot(const std::string& name, std::size_t minimumColours = 100) {
         std::this_thread::sleep_for(400ms);  // let panels finish appearing
-        const std::regex saved(R"(screenshot: (\S+\.png))");
-        const auto before = ReadFile(log).size();
-        Xdotool({"key", "--window", window, "F12"});
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string text = ReadFile(log).substr(before);
-            std::smatch match;
-            if (std::regex_search(text, match, saved)) {
-                const auto kept =
-                    std::filesystem::temp_directory_path() / ("whirlwind-menu-" + lang + "-" + name + ".png");
-                std::filesystem::copy_file(match[1].str(), kept, std::filesystem::copy_options::overwrite_existing);
-                const e2e::Picture picture = e2e::Inspect(kept.string());
-                EXPECT_EQ(picture.width, 540) << kept;
-                EXPECT_EQ(picture.height, 960) << kept;
-                EXPECT_GT(picture.distinctColours, minimumColours) << "a blank or flat screen: " << kept;
-                return;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        ADD_FAILURE() << "no screenshot of " << name;
+        e2e::ExpectWindowPicture(game->Shoot(name).kept, minimumColours);
     }
 
     static bool PlayerIs(const Json& screen, const std::string& name, int lvl, const float colour[3]) {
@@ -205,10 +123,7 @@ protected:
 
     std::unique_ptr<e2e::GameWindow> display;
     testing_support::TempDir data;
-    std::filesystem::path trace, log;
-    std::unique_ptr<e2e::Process> game;
-    std::string window;
-    std::string lang;
+    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBackAndKeepsItAll) {
@@ -216,7 +131,7 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     StartGame("ru");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Shows(s, "PrivacyPolicyOnStart"); }, 60s))
         << "the first start shows the consent panel\n"
-        << ReadFile(log);
+        << game->LogText();
     Shoot("consent");
     // The consent panel lies over the menu: a press on the settings button reaches the panel only.
     Click("SettingsButton");
@@ -246,7 +161,8 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyPanel"); }));
 
     Click("StartButton");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); })) << ReadFile(log);
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); }))
+        << game->LogText();
     EXPECT_FALSE(Offers(Screen(), "ButtonAds")) << "the first colour is free";
     Shoot("shop");
     Click("RightButton");
@@ -279,27 +195,27 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     std::this_thread::sleep_for(2s);  // the bots leave the spawn point
     Shoot("city", 300);
 
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 120s)) << ReadFile(log);
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "ComplitePanel"); }, 120s)) << game->LogText();
     Click("MenuButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }))
-        << ReadFile(log);
+        << game->LogText();
     EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyOnStart"));
     EXPECT_EQ(Screen()["texts"]["BarText"], "1/50") << "one game played";
     EXPECT_EQ(Field(Screen()), name);
     Shoot("menu-after");
-    EndGame();
+    ASSERT_NO_FATAL_FAILURE(game->Stop());
 
     // A second start in the same data folder keeps the consent, the name, the colour and its
     // unlock; the stored booster is spent from the match's screen.
     StartGame("ru");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }, 60s))
-        << ReadFile(log);
+        << game->LogText();
     EXPECT_FALSE(Shows(Screen(), "PrivacyPolicyOnStart")) << "consent is asked once";
     EXPECT_EQ(Field(Screen()), name);
     EXPECT_EQ(Screen()["texts"]["BarText"], "1/50");
     Click("StartButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Shop" && Shows(s, "ShopPanel"); }))
-        << Screen().dump() << ReadFile(log);
+        << Screen().dump() << game->LogText();
     Click("RightButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return s["shop"]["colorIndex"] == 1; }));
     EXPECT_FALSE(Offers(Screen(), "ButtonAds")) << "the colour stays unlocked";
@@ -313,7 +229,7 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
     Click("LvlPlusButton");
     ASSERT_TRUE(WaitFor([&](const Json& s) { return PlayerIs(s, name, 2, kChosen); })) << Screen().dump();
     EXPECT_EQ(Screen()["player"]["boosters"], 0);
-    EndGame();
+    ASSERT_NO_FATAL_FAILURE(game->Stop());
 }
 
 }  // namespace
@@ -323,7 +239,7 @@ namespace {
 // Every screen of the menu and the shop once more, in English, to look at.
 TEST_F(MenuShopE2ETest, TheMenuAndTheShopScreensInEnglish) {
     StartGame("en");
-    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyOnStart"); }, 60s)) << ReadFile(log);
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyOnStart"); }, 60s)) << game->LogText();
     Shoot("consent");
     Click("AcceptButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart"); }));
@@ -352,7 +268,7 @@ TEST_F(MenuShopE2ETest, TheMenuAndTheShopScreensInEnglish) {
     Shoot("offer");
     Click("NoButton");
     ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PlusPanelQuest"); }));
-    EndGame();
+    ASSERT_NO_FATAL_FAILURE(game->Stop());
 }
 
 }  // namespace
