@@ -160,9 +160,11 @@ BENCHMARK(BM_Match)
 BENCHMARK(BM_ClearOnly)->Arg(1)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintSummary() {
-    const double clear = (figures["ClearOnly/before"].medianMs + figures["ClearOnly/after"].medianMs) / 2;
+    const double before = figures["ClearOnly/before"].medianMs;
+    const double after = figures["ClearOnly/after"].medianMs;
+    const double clear = before > 0 && after > 0 ? (before + after) / 2 : std::max(before, after);
     std::printf("\nclear-only frame at %dx%d: median %.2f ms before the matches, %.2f ms after (baseline %.2f ms)\n",
-                kWidth, kHeight, figures["ClearOnly/before"].medianMs, figures["ClearOnly/after"].medianMs, clear);
+                kWidth, kHeight, before, after, clear);
     std::printf("%-14s %9s %9s %8s %8s %9s %6s %10s\n", "phase", "median", "p99", "med/clr", "p99/med", "fps(med)",
                 "calls", "triangles");
     for (const char* arena : kArenas)

@@ -6,10 +6,14 @@
 #include "engine/render/FrameData.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProceduralMeshes.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiPainter.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 namespace engine {
@@ -38,7 +42,37 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     if (!renderer->Init(error))
         return nullptr;
+    const auto begin = std::chrono::steady_clock::now();
+    renderer->Prepare();
+    Log::Info("gl: every pass drawn once in {:.1f} ms, before the first frame",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     return renderer;
+}
+
+void GlRenderer::Prepare() {
+    FrameData frame;
+    frame.screen = Vec2(64, 64);
+    frame.hasCamera = true;
+    frame.view = Mat4(1);
+    frame.projection = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, 0.3f, 100.f);
+    const Mat4 inView = glm::translate(Mat4(1), Vec3(0, 0, 5));
+    frame.batches.push_back(
+        {ProceduralMeshes::Get(MeshKind::Box).get(), {{inView, Vec4(1)}, {inView, Vec4(1, 1, 1, 0.5f)}}});
+    frame.batchCount = 1;
+    frame.shadows.push_back({Vec3(0, -1, 5), Vec2(1), 0.5f});
+    frame.particles.push_back({Vec3(0, 0, 4), 1, Vec4(1, 1, 1, 0.5f)});
+    for (const Vec3& corner : {Vec3(0, 0, 4), Vec3(1, 0, 4), Vec3(0, 1, 4)})
+        frame.text.push_back({corner, Vec2(0.5f), Vec4(1)});
+    UiPainter painter;
+    painter.Begin(frame.screen);
+    painter.DrawText(UiRect{Vec2(0), Vec2(64)}, 0, "A", 20, Vec4(1));
+    painter.PushClipRect(UiRect{Vec2(8), Vec2(56)});
+    const Vec2 corners[4] = {Vec2(0), Vec2(64, 0), Vec2(64), Vec2(0, 64)};
+    painter.DrawQuad(corners, Vec4(1));
+    painter.PopClipRect();
+    frame.ui = &painter;
+    Draw(frame);
+    glFinish();
 }
 
 bool GlRenderer::Init(std::string& error) {

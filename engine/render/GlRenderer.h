@@ -33,6 +33,10 @@ private:
     };
     GlRenderer() = default;
     bool Init(std::string& error);
+    // Draws a tiny frame with every pass (meshes, shadows, particles, world text, clipped and
+    // unclipped UI), so that the driver compiles its shader variants now, before the first
+    // scene, and no later frame pays for them.
+    void Prepare();
     GpuMesh& Upload(const Mesh& mesh);
     void SetFog(const GlProgram& program, const FrameData& frame) const;
     void DrawMeshes(const FrameData& frame, const Mat4& viewProjection);
