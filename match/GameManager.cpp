@@ -84,9 +84,7 @@ void GameManager::Start() {
 }
 
 void GameManager::TintPlayerTornado() {
-    const engine::Vec4 colour{SaveManager::GetKey("RColor", 1.f), SaveManager::GetKey("GColor", 0.5568f),
-                              SaveManager::GetKey("BColor", 0.f), 1.f};
-    Stats::PaintEffects({outsideTornado, insideTornado, groundTornado}, colour);
+    Stats::PaintEffects({outsideTornado, insideTornado, groundTornado}, progress::TornadoColour());
 }
 
 void GameManager::RiseLevel() {

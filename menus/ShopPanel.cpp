@@ -56,8 +56,7 @@ void ShopPanel::Awake() {
 }
 
 void ShopPanel::Start() {
-    colorTornado = {SaveManager::GetKey("RColor", 1.f), SaveManager::GetKey("GColor", 0.5568f),
-                    SaveManager::GetKey("BColor", 0.f), 1.f};
+    colorTornado = progress::TornadoColour();
     BindClick(goBustersButton, *this, &ShopPanel::OpenBusters, "boosters");
     BindClick(menuButton, *this, &ShopPanel::OpenMenu, "menu");
     BindClick(plusQuest, *this, &ShopPanel::ShowPlusPanel, "plus");

@@ -21,6 +21,7 @@
 #include "scenes/SaveSettings.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
+#include "services/ProgressStore.h"
 #include "services/SceneSound.h"
 
 namespace scenes {
@@ -133,7 +134,8 @@ void BuildMenu(engine::Scene&) {
     CreateSaveManager();
     GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMenu;
     CreateAdService();
-    BuildMenuBackdrop();
+    // The player's own colour, as the arena will paint the tornado.
+    BuildMenuBackdrop(progress::TornadoColour());
 
     GameObject& canvasObject = GameObject::Create("Canvas");
     RectTransform& canvas = canvasObject.AddComponent<RectTransform>();

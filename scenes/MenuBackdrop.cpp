@@ -67,7 +67,7 @@ void MainCamera() {
 
 }  // namespace
 
-GameObject& BuildMenuBackdrop() {
+GameObject& BuildMenuBackdrop(Vec4 tornadoColour) {
     engine::RenderSettings& look = engine::RenderSystem::Get().settings;
     look = engine::RenderSettings{};
     look.fogColor = {0.62f, 0.74f, 0.9f};
@@ -75,7 +75,7 @@ GameObject& BuildMenuBackdrop() {
     look.fogEnd = 110;
     Square();
     MainCamera();
-    GameObject& tornado = CreateTornadoPreview("PreviewTornado", kTornadoAt);
+    GameObject& tornado = CreateTornadoPreview("PreviewTornado", kTornadoAt, tornadoColour);
     tornado.transform().localScale(Vec3(1.2f));
     return tornado;
 }

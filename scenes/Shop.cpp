@@ -19,6 +19,7 @@
 #include "scenes/MenuBackdrop.h"
 #include "scenes/SaveSettings.h"
 #include "scenes/UiBuilder.h"
+#include "services/ProgressStore.h"
 #include "services/SceneSound.h"
 
 namespace scenes {
@@ -114,7 +115,7 @@ const std::vector<Vec4>& TornadoColors() {
 void BuildShop(engine::Scene&) {
     CreateSaveManager();
     engine::GameObject::Create("SceneSound").AddComponent<SceneSound>().music = GameSound::MusicMenu;
-    GameObject& tornado = BuildMenuBackdrop();
+    GameObject& tornado = BuildMenuBackdrop(progress::TornadoColour());
 
     GameObject& canvasObject = GameObject::Create("Canvas");
     RectTransform& canvas = canvasObject.AddComponent<RectTransform>();

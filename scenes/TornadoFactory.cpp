@@ -70,10 +70,10 @@ PlayerController& CreatePlayerTornado(engine::Vec3 position) {
     return player;
 }
 
-engine::GameObject& CreateTornadoPreview(const std::string& name, engine::Vec3 position) {
+engine::GameObject& CreateTornadoPreview(const std::string& name, engine::Vec3 position, engine::Vec4 colour) {
     auto& tornado = engine::GameObject::Create(name);
     tornado.transform().position(position);
-    TornadoLook::Build(tornado, TornadoStripes::White);
+    TornadoLook::Build(tornado, TornadoStripes::White, colour);
     return tornado;
 }
 

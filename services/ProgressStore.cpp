@@ -23,4 +23,9 @@ int Add(std::string_view name, int delta, int defaultValue) {
                                                   defaultValue);
 }
 
+engine::Vec4 TornadoColour() {
+    return {SaveManager::GetKey("RColor", 1.f), SaveManager::GetKey("GColor", 0.5568f),
+            SaveManager::GetKey("BColor", 0.f), 1.f};
+}
+
 }  // namespace progress

@@ -116,16 +116,22 @@ public:
     }
 
     // Presses a button once it is on the screen and has stayed where it is for a moment: panels
-    // that grow in, or the banner's strip arriving, move the layout.
+    // that grow or slide in, or the banner's strip arriving, move the layout. The trace writes a
+    // line only when the screen changes, and a slow frame comes late, so "a moment" is a time.
     void ClickWhenSettled(const char* button) const {
+        using Clock = std::chrono::steady_clock;
         nlohmann::json at;
+        Clock::time_point since = Clock::now();
         ASSERT_TRUE(WaitFor(
             [&](const nlohmann::json& s) {
                 if (!Offers(s, button))
                     return false;
-                const bool settled = at == s["buttons"][button];
-                at = s["buttons"][button];
-                return settled;
+                if (at != s["buttons"][button]) {
+                    at = s["buttons"][button];
+                    since = Clock::now();
+                    return false;
+                }
+                return Clock::now() - since >= std::chrono::milliseconds(300);
             },
             std::chrono::seconds(20)))
             << button << " is not on the screen: " << Screen().dump();

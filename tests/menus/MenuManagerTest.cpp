@@ -1,6 +1,8 @@
 // The main menu's profile on the real "Menu" scene: what a start-up shows from what is stored,
-// the target that grows once per start-up, and the name kept when editing ends.
+// the target that grows once per start-up, the name kept when editing ends, and the tornado in
+// the player's colour.
 #include "engine/core/SceneManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,25 @@ TEST_F(MenuManagerTest, EndingTheEditKeepsTheNameAsTypedAndTheNextStartShowsIt) 
     EXPECT_EQ(menu.StoredText("PlayerNamer"), "") << "an empty name is a name too";
     Start();
     EXPECT_EQ(nameField().text(), "");
+}
+
+TEST_F(MenuManagerTest, TheMenusTornadoWearsThePlayersColourOrTheStartingOrange) {
+    const auto colours = [&] {
+        std::vector<engine::Vec4> shown;
+        for (const char* effect : {"PreviewTornado", "PreviewTornado/TornadoBorders 1"})
+            shown.push_back(menu.Find(effect)->GetComponent<engine::ParticleSystem>()->startColor);
+        return shown;
+    };
+    Start();
+    for (const engine::Vec4& shown : colours())
+        EXPECT_EQ(shown, engine::Vec4(1, 0.5568f, 0, 1)) << "nothing chosen yet: the colour every player starts with";
+
+    menu.StoreFloat("RColor", 0.25f);
+    menu.StoreFloat("GColor", 0.6f);
+    menu.StoreFloat("BColor", 1);
+    Start();
+    for (const engine::Vec4& shown : colours())
+        EXPECT_EQ(shown, engine::Vec4(0.25f, 0.6f, 1, 1)) << "the colour the shop stored";
 }
 
 }  // namespace
