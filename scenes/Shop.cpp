@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/PlusLifePanel.h"
+#include "menus/BoosterCount.h"
 #include "menus/ConnectingServer.h"
 #include "menus/ShopPanel.h"
 #include "scenes/AdPanels.h"
@@ -60,16 +61,19 @@ void ColourPanel(RectTransform& canvas, ShopPanel& shop) {
 
 void BoostersPanel(RectTransform& canvas, ShopPanel& shop) {
     RectTransform& panel = FillElement("BustersPanel", canvas);
-    Image& box = Panel("BustersBox", panel, {0.5f, 0}, {960, 1240}, {0, 250}, kOpaquePanelColour);
+    Image& box = Panel("BustersBox", panel, {0.5f, 0}, {960, 1330}, {0, 250}, kOpaquePanelColour);
     RectTransform& area = box.rectTransform();
     Localize(AddText("Title", area, {0.5f, 1}, {880, 110}, {0, -30}, "", 76), "Бустеры", "Boosters");
-    Localize(AddText("BoostHint", area, {0.5f, 1}, {860, 110}, {0, -160}, "", 42, TextAlignment::MiddleCenter, kDim),
+    // How many level-up boosters the player owns, so a video watched for one shows at once.
+    engine::Text& owned = AddText("BoosterCount", area, {0.5f, 1}, {860, 80}, {0, -135}, "", 48);
+    owned.gameObject().AddComponent<BoosterCount>().text = &owned;
+    Localize(AddText("BoostHint", area, {0.5f, 1}, {860, 110}, {0, -250}, "", 42, TextAlignment::MiddleCenter, kDim),
              "Поднимает уровень в матче одним нажатием", "Raises your level in the match with one press");
-    shop.busterButton = &LocalizedButton("BusterButton", area, {0.5f, 1}, {860, 150}, {0, -280}, kOrange,
+    shop.busterButton = &LocalizedButton("BusterButton", area, {0.5f, 1}, {860, 150}, {0, -370}, kOrange,
                                          "Бустер уровня за видео", "Level booster for a video", 54);
-    Localize(AddText("RiseHint", area, {0.5f, 1}, {860, 110}, {0, -470}, "", 42, TextAlignment::MiddleCenter, kDim),
+    Localize(AddText("RiseHint", area, {0.5f, 1}, {860, 110}, {0, -560}, "", 42, TextAlignment::MiddleCenter, kDim),
              "Следующий матч начнётся с 8 уровня", "The next match starts at level 8");
-    shop.startWithLvl = &LocalizedButton("StartWithLvl", area, {0.5f, 1}, {860, 150}, {0, -590}, kBlue,
+    shop.startWithLvl = &LocalizedButton("StartWithLvl", area, {0.5f, 1}, {860, 150}, {0, -680}, kBlue,
                                          "Начать с 8 уровня за видео", "Start at level 8 for a video", 54);
     shop.playButton =
         &LocalizedButton("PlayButton", area, {0.5f, 0}, {860, 200}, {0, 220}, kGreen, "Играть", "Play", 90);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "menus/ConnectingServer.h"
 #include "menus/ShopPanel.h"
 #include "scenes/Shop.h"
@@ -33,6 +34,7 @@ protected:
         return found && found->activeInHierarchy();
     }
     bool AdButtonShows() { return Shows("ButtonAds"); }
+    std::string BoosterCountShown() { return menu.Find("BoosterCount")->GetComponent<engine::Text>()->text(); }
     bool BoostersReachable() { return menu.ButtonNamed("GoBustersButton").IsInteractable(); }
     Vec4 Preview() const { return ShopPanel::singleton->outsideParticle->startColor; }
     Vec4 PreviewInside() const { return ShopPanel::singleton->insideParticle->startColor; }
@@ -185,18 +187,32 @@ TEST_F(ShopPanelTest, TheRewardUnlocksTheColourItWasAskedForEvenAfterThePlayerSt
     EXPECT_FALSE(AdButtonShows());
 }
 
-TEST_F(ShopPanelTest, ThreeRewardedBoosterVideosAddThree) {
+TEST_F(ShopPanelTest, ThreeRewardedBoosterVideosAddThreeAndTheReadOutShowsEach) {
     menu.StoreInt("LvlBoost", 2);
     Open();
     menu.Press("GoBustersButton");
+    menu.Step();
+    EXPECT_EQ(BoosterCountShown(), "Your boosters: 2");
     for (int i = 0; i < 3; ++i) {
         Offer("BusterButton", "OK");
         VideoPays();
+        EXPECT_EQ(BoosterCountShown(), "Your boosters: " + std::to_string(3 + i));
         if (Shows("PanelFinish"))
             menu.Press("PanelFinish/OK");
     }
     EXPECT_EQ(menu.StoredInt("LvlBoost"), 5);
     EXPECT_EQ(shop().AddLvlBoost(), 5);
+}
+
+TEST_F(ShopPanelTest, TheBoosterReadOutSpeaksRussianAndFollowsTheExtraOffer) {
+    menu.engine().App().Options().lang = "ru";
+    Open();
+    menu.Press("GoBustersButton");
+    menu.Step();
+    EXPECT_EQ(BoosterCountShown(), "Твои бустеры: 0");
+    shop().AddLvlBoost(7);  // changed behind the read-out, as the extra offer's reward changes it
+    menu.Step();
+    EXPECT_EQ(BoosterCountShown(), "Твои бустеры: 7");
 }
 
 TEST_F(ShopPanelTest, TheStartLevelVideoStoresTheFlagAndOpensTheCityThroughTheConnectionScreen) {
