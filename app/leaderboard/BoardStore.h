@@ -11,6 +11,9 @@
 
 namespace leaderboard {
 
+// The longest top list the board serves.
+constexpr int kTopRows = 100;
+
 // One player's place on the board. Ranks start at 1; equal scores rank by who reached them first.
 struct Standing {
     std::string player;  // the install's random id; never shown to other players
@@ -55,6 +58,11 @@ public:
     virtual std::optional<Standing> Find(const std::string& player) = 0;
     // False when the player has no row.
     virtual bool Remove(const std::string& player) = 0;
+    // A number that changes whenever the best kTopRows rows may have changed (a row entering or
+    // leaving them, a score or name among them), also when another process sharing the store
+    // changed them. An answer built from Top() read after this number can be served for as long
+    // as it stays the same.
+    virtual std::uint64_t TopVersion() = 0;
     // Whether the store answers now.
     virtual bool Healthy() = 0;
     virtual const char* Kind() const = 0;

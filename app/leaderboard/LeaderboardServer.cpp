@@ -6,6 +6,7 @@
 #include "app/leaderboard/RequestChecks.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ LeaderboardServer::LeaderboardServer(BoardStore& store, ServerSettings settings)
     : store(store),
       settings(std::move(settings)),
       limiter(this->settings.requestsPerSecond),
+      topCache(store),
       server(std::make_unique<httplib::Server>()) {
     const size_t threads = static_cast<size_t>(std::max(1, this->settings.threads));
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -89,15 +91,25 @@ LeaderboardServer::LeaderboardServer(BoardStore& store, ServerSettings settings)
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
     server->set_payload_max_length(kMaxBodyBytes);
+    // This HTTP layer listens with a backlog of 5: a burst of new connections (a balancer
+    // opening its pool, many players at the end of their matches) would lose connection requests
+    // and wait a second for each retry. The listening socket is noted as it is made, so that
+    // Bind() can listen on it again with a longer backlog.
+    server->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listeningSocket = socket;
+    });
     AddRoutes();
 }
 
 LeaderboardServer::~LeaderboardServer() = default;
 
 int LeaderboardServer::Bind() {
-    if (settings.port == 0)
-        return server->bind_to_any_port(settings.host);
-    return server->bind_to_port(settings.host, settings.port) ? settings.port : -1;
+    const int port = settings.port == 0 ? server->bind_to_any_port(settings.host)
+                                        : (server->bind_to_port(settings.host, settings.port) ? settings.port : -1);
+    if (port >= 0 && listeningSocket >= 0)
+        ::listen(listeningSocket, kListenBacklog);
+    return port;
 }
 
 void LeaderboardServer::Run() {
@@ -142,7 +154,9 @@ void LeaderboardServer::AddRoutes() {
         }));
 
     server->Get("/", Guarded([this](const httplib::Request&, httplib::Response& response) {
-                    response.set_content(BoardPage(store.Top(kMaxLimit)), "text/html; charset=utf-8");
+                    const auto page =
+                        topCache.Get(TopCache::kPageSlot, [this] { return BoardPage(store.Top(kMaxLimit)); });
+                    response.set_content(*page, "text/html; charset=utf-8");
                 }));
     server->Get("/v1/health", Guarded([this](const httplib::Request&, httplib::Response& response) {
                     const bool healthy = store.Healthy();
@@ -174,11 +188,15 @@ void LeaderboardServer::AddRoutes() {
                             return Refuse(response, 400, *problem);
                         limit = std::get<int>(parsed);
                     }
-                    json entries = json::array();
-                    // Player ids stay on the server: anyone who knew one could submit as that player.
-                    for (const Standing& row : store.Top(limit))
-                        entries.push_back(json{{"rank", row.rank}, {"name", row.name}, {"score", row.score}});
-                    Answer(response, 200, json{{"entries", entries}});
+                    const auto body = topCache.Get(TopCache::TopListSlot(limit), [this, limit] {
+                        json entries = json::array();
+                        // Player ids stay on the server: anyone who knew one could submit as them.
+                        for (const Standing& row : store.Top(limit))
+                            entries.push_back(json{{"rank", row.rank}, {"name", row.name}, {"score", row.score}});
+                        return json{{"entries", entries}}.dump();
+                    });
+                    response.status = 200;
+                    response.set_content(*body, "application/json");
                 }));
     const char* playerPath = R"(/v1/players/([^/]*))";
     server->Get(playerPath, Guarded([this](const httplib::Request& request, httplib::Response& response) {

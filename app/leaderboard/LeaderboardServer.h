@@ -4,6 +4,7 @@
 
 #include "app/leaderboard/BoardStore.h"
 #include "app/leaderboard/RateLimiter.h"
+#include "app/leaderboard/TopCache.h"
 
 #include <atomic>
 #include <memory>
@@ -28,6 +29,8 @@ struct ServerSettings {
 class LeaderboardServer {
 public:
     static constexpr size_t kMaxBodyBytes = 4096;
+    // Connection requests the kernel keeps waiting for their accept.
+    static constexpr int kListenBacklog = 1024;
 
     LeaderboardServer(BoardStore& store, ServerSettings settings);
     ~LeaderboardServer();
@@ -47,7 +50,9 @@ private:
     BoardStore& store;
     ServerSettings settings;
     RateLimiter limiter;
+    TopCache topCache;
     std::unique_ptr<httplib::Server> server;
+    int listeningSocket = -1;
     std::atomic<bool> runEntered = false;
     std::atomic<bool> runFinished = false;
     std::atomic<bool> stopRequested = false;

@@ -4,6 +4,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace leaderboard {
@@ -12,44 +13,71 @@ namespace {
 const char* const kRankKey = "{whirlwind}:rank";
 const char* const kPlayersKey = "{whirlwind}:players";
 const char* const kSequenceKey = "{whirlwind}:sequence";
+const char* const kTopVersionKey = "{whirlwind}:top-version";
 const std::string kSubmissionPrefix = "{whirlwind}:submission:";
 const char* const kSubmissionSeconds = "604800";  // a retry comes within minutes; a week is plenty
 
-// KEYS: rank, players, sequence, submission. ARGV: player, name, score, seconds to keep the key.
-// Answers {outcome, best, rank, name}: outcome 0 stored, 1 repeated, 2 conflict.
+// The submissions that arrive together, in one script run: Redis's cost of a call (reading it,
+// finding the script, answering) is shared by the batch.
+// KEYS: rank, players, sequence, top version, then each submission's key. ARGV: seconds to keep
+// a submission key, rows in the longest top list, then player, name and score of each
+// submission. Answers, for each submission, {outcome, best, rank, name}: outcome 0 stored,
+// 1 repeated, 2 conflict; best 0 when a repeated submission finds the player removed.
 const char* const kSubmitScript = R"lua(
-local fingerprint = ARGV[1] .. '\n' .. ARGV[3] .. '\n' .. ARGV[2]
-local prior = redis.call('GET', KEYS[4])
-local outcome = 0
-if prior then
-  if prior ~= fingerprint then return {2, 0, 0, ''} end
-  outcome = 1
-else
-  redis.call('SET', KEYS[4], fingerprint, 'EX', ARGV[4])
-  local sequence = redis.call('INCR', KEYS[3])
-  local score = tonumber(ARGV[3])
-  local old = redis.call('HGET', KEYS[2], ARGV[1])
-  local member = nil
-  local best = score
-  if old then
-    local oldScore, oldMember = string.match(old, '^(%d+)\n([^\n]+)\n')
-    if tonumber(oldScore) >= score then
-      member = oldMember
-      best = tonumber(oldScore)
-    else
-      redis.call('ZREM', KEYS[1], oldMember)
-    end
-  end
-  if not member then
-    member = string.format('%015d', 999999999999999 - sequence) .. ':' .. ARGV[1]
-    redis.call('ZADD', KEYS[1], score, member)
-  end
-  redis.call('HSET', KEYS[2], ARGV[1], string.format('%d', best) .. '\n' .. member .. '\n' .. ARGV[2])
+local count = #KEYS - 4
+local answers = {}
+local n = 0
+local function answer(outcome, best, rank, name)
+  answers[n + 1], answers[n + 2], answers[n + 3], answers[n + 4] = outcome, best, rank, name
+  n = n + 4
 end
-local row = redis.call('HGET', KEYS[2], ARGV[1])
-if not row then return {outcome, 0, 0, ''} end
-local best, member, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
-return {outcome, tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, name}
+local sequence = redis.call('INCRBY', KEYS[3], count) - count
+local topRows = tonumber(ARGV[2])
+local topChanged = false
+for i = 1, count do
+  local player, name, scoreText = ARGV[3 * i], ARGV[3 * i + 1], ARGV[3 * i + 2]
+  local key = KEYS[4 + i]
+  local fingerprint = player .. '\n' .. scoreText .. '\n' .. name
+  local prior = redis.call('GET', key)
+  sequence = sequence + 1
+  if prior then
+    if prior ~= fingerprint then
+      answer(2, 0, 0, '')
+    else
+      local row = redis.call('HGET', KEYS[2], player)
+      if row then
+        local best, member, rowName = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
+        answer(1, tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, rowName)
+      else
+        answer(1, 0, 0, '')
+      end
+    end
+  else
+    redis.call('SET', key, fingerprint, 'EX', ARGV[1])
+    local score = tonumber(scoreText)
+    local old = redis.call('HGET', KEYS[2], player)
+    local member = nil
+    local bestText = scoreText
+    if old then
+      local oldScore, oldMember = string.match(old, '^(%d+)\n([^\n]+)\n')
+      if tonumber(oldScore) >= score then
+        member, bestText = oldMember, oldScore
+      else
+        redis.call('ZREM', KEYS[1], oldMember)
+      end
+    end
+    if not member then
+      member = string.format('%015d', 999999999999999 - sequence) .. ':' .. player
+      redis.call('ZADD', KEYS[1], scoreText, member)
+    end
+    redis.call('HSET', KEYS[2], player, bestText .. '\n' .. member .. '\n' .. name)
+    local rank = redis.call('ZREVRANK', KEYS[1], member) + 1
+    if rank <= topRows then topChanged = true end
+    answer(0, tonumber(bestText), rank, name)
+  end
+end
+if topChanged then redis.call('INCR', KEYS[4]) end
+return answers
 )lua";
 
 // KEYS: rank, players. ARGV: limit. Answers player, name, score for each row, highest first.
@@ -77,13 +105,14 @@ local best, member, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
 return {tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, name}
 )lua";
 
-// KEYS: rank, players. ARGV: player. Answers 1 when a row was removed.
+// KEYS: rank, players, top version. ARGV: player. Answers 1 when a row was removed.
 const char* const kRemoveScript = R"lua(
 local row = redis.call('HGET', KEYS[2], ARGV[1])
 if not row then return 0 end
 local _, member = string.match(row, '^(%d+)\n([^\n]+)\n')
 redis.call('ZREM', KEYS[1], member)
 redis.call('HDEL', KEYS[2], ARGV[1])
+redis.call('INCR', KEYS[3])
 return 1
 )lua";
 
@@ -218,19 +247,69 @@ void RedisBoardStore::Return(redisContext* context, bool healthy) {
 }
 
 SubmitResult RedisBoardStore::Submit(const Score& score) {
-    Connection connection(*this);
-    Reply reply =
-        connection.Script(kSubmitScript, {kRankKey, kPlayersKey, kSequenceKey, kSubmissionPrefix + score.submission},
-                          {score.player, score.name, std::to_string(score.score), kSubmissionSeconds});
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4)
-        throw StoreError("redis: unexpected answer to a submission");
-    const std::int64_t outcome = Number(reply->element[0]);
-    if (outcome == 2)
-        return {SubmitOutcome::Conflict, {}};
-    Standing standing{score.player, Text(reply->element[3]), Number(reply->element[1]), Number(reply->element[2])};
-    if (standing.rank == 0)  // repeated after the player was removed
-        standing = {score.player, score.name, score.score, 0};
-    return {outcome == 1 ? SubmitOutcome::Repeated : SubmitOutcome::Stored, standing};
+    Job job;
+    job.score = &score;
+    std::unique_lock lock(queueMutex);
+    queue.push_back(&job);
+    while (!job.done) {
+        if (sending >= kSenders || queue.empty()) {  // queue empty: another sender took this job
+            sent.wait(lock);
+            continue;
+        }
+        // The submissions that came while the batches before ran form the next one; it goes out
+        // while another still runs, so that Redis does not wait for the service between them.
+        ++sending;
+        std::vector<Job*> batch;
+        const size_t count = std::min(queue.size(), kMaxBatch);
+        batch.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+        lock.unlock();
+        SendBatch(batch);
+        lock.lock();
+        --sending;
+        for (Job* done : batch)
+            done->done = true;
+        sent.notify_all();
+    }
+    lock.unlock();
+    if (job.error)
+        std::rethrow_exception(job.error);
+    return job.result;
+}
+
+void RedisBoardStore::SendBatch(const std::vector<Job*>& batch) {
+    try {
+        std::vector<std::string> keys{kRankKey, kPlayersKey, kSequenceKey, kTopVersionKey};
+        std::vector<std::string> arguments{kSubmissionSeconds, std::to_string(kTopRows)};
+        for (const Job* job : batch) {
+            keys.push_back(kSubmissionPrefix + job->score->submission);
+            arguments.push_back(job->score->player);
+            arguments.push_back(job->score->name);
+            arguments.push_back(std::to_string(job->score->score));
+        }
+        Connection connection(*this);
+        Reply reply = connection.Script(kSubmitScript, keys, arguments);
+        if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 * batch.size())
+            throw StoreError("redis: unexpected answer to a submission");
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const Score& score = *batch[i]->score;
+            redisReply* const* answer = reply->element + 4 * i;
+            const std::int64_t outcome = Number(answer[0]);
+            if (outcome == 2) {
+                batch[i]->result = {SubmitOutcome::Conflict, {}};
+                continue;
+            }
+            Standing standing{score.player, Text(answer[3]), Number(answer[1]), Number(answer[2])};
+            if (standing.rank == 0)  // repeated after the player was removed
+                standing = {score.player, score.name, score.score, 0};
+            batch[i]->result = {outcome == 1 ? SubmitOutcome::Repeated : SubmitOutcome::Stored, standing};
+        }
+    } catch (const StoreError&) {
+        // Redis does not undo a script that failed half way; each submission of the batch is
+        // refused, and its retry with the same key finds what was stored.
+        for (Job* job : batch)
+            job->error = std::current_exception();
+    }
 }
 
 std::vector<Standing> RedisBoardStore::Top(int limit) {
@@ -257,7 +336,13 @@ std::optional<Standing> RedisBoardStore::Find(const std::string& player) {
 
 bool RedisBoardStore::Remove(const std::string& player) {
     Connection connection(*this);
-    return Number(connection.Script(kRemoveScript, {kRankKey, kPlayersKey}, {player}).get()) == 1;
+    return Number(connection.Script(kRemoveScript, {kRankKey, kPlayersKey, kTopVersionKey}, {player}).get()) == 1;
+}
+
+std::uint64_t RedisBoardStore::TopVersion() {
+    Connection connection(*this);
+    Reply reply = connection.Command({"GET", kTopVersionKey});
+    return reply->type == REDIS_REPLY_NIL ? 0 : static_cast<std::uint64_t>(Number(reply.get()));
 }
 
 bool RedisBoardStore::Healthy() {

@@ -1,11 +1,14 @@
 // The shared store: a Redis sorted set ranks the players, a hash holds each player's best, name
 // and place in the set, and one key per submission remembers it for a week. Every change is one
-// Lua script, so several service processes can share the board without races. All keys carry
+// Lua script, so several service processes can share the board without races; the submissions
+// that arrive together go in one script run. All keys carry
 // one hash tag, so that on a Redis Cluster the board lives in one slot and the scripts may run.
 #pragma once
 
 #include "app/leaderboard/BoardStore.h"
 
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,11 +30,24 @@ public:
     std::vector<Standing> Top(int limit) override;
     std::optional<Standing> Find(const std::string& player) override;
     bool Remove(const std::string& player) override;
+    std::uint64_t TopVersion() override;
     bool Healthy() override;
     const char* Kind() const override { return "redis"; }
 
 private:
     class Connection;  // one borrowed connection for one call
+    struct Job {
+        const Score* score = nullptr;
+        SubmitResult result;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    // Submissions that arrive while a batch runs wait for the next one, of at most this many.
+    static constexpr size_t kMaxBatch = 64;
+    // Batches on their way to Redis at once, each on a connection of its own.
+    static constexpr int kSenders = 2;
+
+    void SendBatch(const std::vector<Job*>& batch);
 
     redisContext* Open() const;
     redisContext* Borrow();
@@ -41,6 +57,10 @@ private:
     int port;
     std::mutex mutex;
     std::vector<redisContext*> idle;
+    std::mutex queueMutex;
+    std::condition_variable sent;
+    std::vector<Job*> queue;
+    int sending = 0;
     std::mutex digestsMutex;
     std::map<const char*, std::string> digests;  // script text → its digest
 };

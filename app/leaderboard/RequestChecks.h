@@ -12,7 +12,7 @@ namespace leaderboard {
 
 constexpr std::int64_t kMaxScore = 1'000'000'000;
 constexpr size_t kMaxNameCodePoints = 32;
-constexpr int kMaxLimit = 100;
+constexpr int kMaxLimit = kTopRows;
 
 // A player id or a submission key: 32 lowercase hexadecimal digits (128 random bits).
 bool IsValidId(std::string_view id);

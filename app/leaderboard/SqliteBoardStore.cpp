@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace leaderboard {
 namespace {
@@ -25,19 +26,92 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_rank ON players (score DESC, reached ASC);
 )sql";
 
-// A prepared statement that finalizes itself; errors become StoreError.
+[[noreturn]] void Fail(sqlite3* database) {
+    throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(database));
+}
+
+void Execute(sqlite3* database, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(database, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(database);
+        sqlite3_free(error);
+        throw StoreError("sqlite: " + message);
+    }
+}
+
+const char* const kFindSubmission = "SELECT player, name, score FROM submissions WHERE submission = ?1";
+const char* const kRecordSubmission =
+    "INSERT INTO submissions (submission, player, name, score) VALUES (?1, ?2, ?3, ?4)";
+// The best score stays unless beaten, with the moment it was first reached; the name is always
+// the latest.
+const char* const kKeepBest =
+    "INSERT INTO players (player, name, score, reached) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (player) DO UPDATE SET name = excluded.name, "
+    "reached = CASE WHEN excluded.score > score THEN excluded.reached ELSE reached END, "
+    "score = MAX(score, excluded.score) "
+    "RETURNING score, reached";
+const char* const kFindPlayer = "SELECT name, score, reached FROM players WHERE player = ?1";
+const char* const kTop = "SELECT player, name, score FROM players ORDER BY score DESC, reached ASC LIMIT ?1";
+const char* const kRemovePlayer = "DELETE FROM players WHERE player = ?1";
+const char* const kProbe = "SELECT 1 FROM players LIMIT 1";
+const char* const kBegin = "BEGIN IMMEDIATE";
+const char* const kCommit = "COMMIT";
+const char* const kRollback = "ROLLBACK";
+const char* const kSavepoint = "SAVEPOINT one";
+const char* const kRelease = "RELEASE one";
+const char* const kRollbackToSavepoint = "ROLLBACK TO one";
+
+}  // namespace
+
+// A connection keeps each statement it has run prepared: preparing parses the SQL, which costs
+// more than most of this store's queries themselves.
+class SqliteBoardStore::Connection {
+public:
+    explicit Connection(sqlite3* database) : database(database) {}
+    ~Connection() {
+        for (auto& [sql, statement] : statements)
+            sqlite3_finalize(statement);
+        sqlite3_close(database);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* get() const { return database; }
+
+    // The statement for `sql`, one of the constants above, reset and with no bindings.
+    sqlite3_stmt* Prepared(const char* sql) {
+        auto found = statements.find(sql);
+        if (found != statements.end())
+            return found->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(database, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            Fail(database);
+        statements.emplace(sql, statement);
+        return statement;
+    }
+
+private:
+    sqlite3* database;
+    std::unordered_map<const char*, sqlite3_stmt*> statements;
+};
+
+namespace {
+
+// One use of a connection's prepared statement; errors become StoreError. The statement is reset
+// when the use ends, so that it holds no read snapshot and no lock.
 class Statement {
 public:
-    Statement(sqlite3* database, const char* sql) : database(database) {
-        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK)
-            Fail();
+    Statement(SqliteBoardStore::Connection& connection, const char* sql)
+        : database(connection.get()), statement(connection.Prepared(sql)) {}
+    ~Statement() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
     }
-    ~Statement() { sqlite3_finalize(statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     Statement& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         return *this;
     }
     Statement& Bind(int index, std::int64_t value) {
@@ -50,9 +124,11 @@ public:
         if (result == SQLITE_ROW)
             return true;
         if (result != SQLITE_DONE)
-            Fail();
+            Fail(database);
         return false;
     }
+    // Runs a statement that gives no rows.
+    void Run() { Step(); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -60,36 +136,31 @@ public:
     std::int64_t Int(int column) const { return sqlite3_column_int64(statement, column); }
 
 private:
-    [[noreturn]] void Fail() const { throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(database)); }
-
     sqlite3* database;
-    sqlite3_stmt* statement = nullptr;
+    sqlite3_stmt* statement;
 };
-
-void Execute(sqlite3* database, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(database, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(database);
-        sqlite3_free(error);
-        throw StoreError("sqlite: " + message);
-    }
-}
 
 // Rolls the open transaction back unless it was committed.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* database) : database(database) { Execute(database, "BEGIN IMMEDIATE"); }
+    explicit Transaction(SqliteBoardStore::Connection& connection) : connection(connection) {
+        Statement(connection, kBegin).Run();
+    }
     ~Transaction() {
         if (!done)
-            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+            try {
+                Statement(connection, kRollback).Run();
+            } catch (const StoreError&) {
+                // A failed commit may have rolled back already.
+            }
     }
     void Commit() {
-        Execute(database, "COMMIT");
+        Statement(connection, kCommit).Run();
         done = true;
     }
 
 private:
-    sqlite3* database;
+    SqliteBoardStore::Connection& connection;
     bool done = false;
 };
 
@@ -98,55 +169,46 @@ private:
 class SqliteBoardStore::Reader {
 public:
     explicit Reader(SqliteBoardStore& store) : store(store), connection(store.BorrowReader()) {}
-    ~Reader() { store.ReturnReader(connection); }
+    ~Reader() { store.ReturnReader(std::move(connection)); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
-    sqlite3* get() const { return connection; }
+    Connection& get() const { return *connection; }
 
 private:
     SqliteBoardStore& store;
-    sqlite3* connection;
+    std::unique_ptr<Connection> connection;
 };
 
 SqliteBoardStore::SqliteBoardStore(std::filesystem::path path) : file(std::move(path)) {
     writer = Open();
-    try {
-        Execute(writer, kSchema);
-        // A commit reaches the disk before the service answers: an acknowledged score outlives a
-        // crash of the process and of the machine.
-        Execute(writer, "PRAGMA synchronous=FULL");
-        Statement rows(writer, "SELECT player, score, reached FROM players");
-        while (rows.Step())
-            ranks.Set(rows.Text(0), rows.Int(1), rows.Int(2));
-    } catch (...) {
-        sqlite3_close(writer);
-        throw;
-    }
+    Execute(writer->get(), kSchema);
+    // A commit reaches the disk before the service answers: an acknowledged score outlives a
+    // crash of the process and of the machine.
+    Execute(writer->get(), "PRAGMA synchronous=FULL");
+    Statement rows(*writer, "SELECT player, score, reached FROM players");
+    while (rows.Step())
+        ranks.Set(rows.Text(0), rows.Int(1), rows.Int(2));
 }
 
-SqliteBoardStore::~SqliteBoardStore() {
-    for (sqlite3* reader : idleReaders)
-        sqlite3_close(reader);
-    sqlite3_close(writer);
-}
+SqliteBoardStore::~SqliteBoardStore() = default;
 
-sqlite3* SqliteBoardStore::Open() const {
-    sqlite3* connection = nullptr;
+std::unique_ptr<SqliteBoardStore::Connection> SqliteBoardStore::Open() const {
+    sqlite3* database = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.string().c_str(), &connection, flags, nullptr) != SQLITE_OK) {
-        const std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
-        sqlite3_close(connection);
+    if (sqlite3_open_v2(file.string().c_str(), &database, flags, nullptr) != SQLITE_OK) {
+        const std::string message = database ? sqlite3_errmsg(database) : "out of memory";
+        sqlite3_close(database);
         throw StoreError("sqlite: cannot open " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(connection, 5000);
-    return connection;
+    sqlite3_busy_timeout(database, 5000);
+    return std::make_unique<Connection>(database);
 }
 
-sqlite3* SqliteBoardStore::BorrowReader() {
+std::unique_ptr<SqliteBoardStore::Connection> SqliteBoardStore::BorrowReader() {
     std::unique_lock lock(readersMutex);
     readerFree.wait(lock, [this] { return !idleReaders.empty() || openReaders < kMaxReaders; });
     if (!idleReaders.empty()) {
-        sqlite3* reader = idleReaders.back();
+        std::unique_ptr<Connection> reader = std::move(idleReaders.back());
         idleReaders.pop_back();
         return reader;
     }
@@ -162,10 +224,10 @@ sqlite3* SqliteBoardStore::BorrowReader() {
     }
 }
 
-void SqliteBoardStore::ReturnReader(sqlite3* connection) {
+void SqliteBoardStore::ReturnReader(std::unique_ptr<Connection> connection) {
     {
         std::lock_guard lock(readersMutex);
-        idleReaders.push_back(connection);
+        idleReaders.push_back(std::move(connection));
     }
     readerFree.notify_one();
 }
@@ -180,6 +242,7 @@ SubmitResult SqliteBoardStore::Submit(const Score& score) {
             committed.wait(lock);
             continue;
         }
+        // The submissions that came while the last batch synced form the next one.
         committing = true;
         std::vector<Job*> batch;
         batch.swap(queue);
@@ -191,37 +254,43 @@ SubmitResult SqliteBoardStore::Submit(const Score& score) {
             done->done = true;
         committed.notify_all();
     }
+    lock.unlock();
     if (job.error)
         std::rethrow_exception(job.error);
-    if (job.result.outcome != SubmitOutcome::Conflict) {
-        // The standing is read after the commit, on a read connection, so that it never holds up
-        // the batch.
-        std::optional<Standing> standing = Find(score.player);
-        job.result.standing = standing ? *standing : Standing{score.player, score.name, score.score, 0};
-    }
+    if (job.result.outcome != SubmitOutcome::Conflict)
+        job.result.standing = job.hasRow
+                                  ? Standing{score.player, job.name, job.best, ranks.RankOf(job.best, job.reached)}
+                                  : Standing{score.player, score.name, score.score, 0};
     return job.result;
 }
 
 void SqliteBoardStore::CommitBatch(const std::vector<Job*>& batch) {
     std::lock_guard lock(writeMutex);
     try {
-        Transaction transaction(writer);
+        Transaction transaction(*writer);
         for (Job* job : batch) {
             // A submission that fails is undone alone; the others of the batch go on.
-            Execute(writer, "SAVEPOINT one");
+            Statement(*writer, kSavepoint).Run();
             try {
                 job->result.outcome = SubmitOne(*job);
-                Execute(writer, "RELEASE one");
+                Statement(*writer, kRelease).Run();
             } catch (const StoreError&) {
                 job->error = std::current_exception();
-                Execute(writer, "ROLLBACK TO one");
-                Execute(writer, "RELEASE one");
+                Statement(*writer, kRollbackToSavepoint).Run();
+                Statement(*writer, kRelease).Run();
             }
         }
         transaction.Commit();
-        for (Job* job : batch)  // the ranks follow the commit, in its order
-            if (!job->error && job->result.outcome == SubmitOutcome::Stored)
+        // The ranks follow the commit, in its order; answers kept for the old top are dropped once
+        // the new rows can be read.
+        bool topChanged = false;
+        for (Job* job : batch)
+            if (!job->error && job->result.outcome == SubmitOutcome::Stored) {
                 ranks.Set(job->score->player, job->best, job->reached);
+                topChanged = topChanged || ranks.RankOf(job->best, job->reached) <= kTopRows;
+            }
+        if (topChanged)
+            topVersion.fetch_add(1, std::memory_order_release);
     } catch (const StoreError&) {
         // Nothing of the batch was committed: none of it may be acknowledged.
         for (Job* job : batch)
@@ -232,34 +301,40 @@ void SqliteBoardStore::CommitBatch(const std::vector<Job*>& batch) {
 
 SubmitOutcome SqliteBoardStore::SubmitOne(Job& job) {
     const Score& score = *job.score;
-    Statement prior(writer, "SELECT player, name, score FROM submissions WHERE submission = ?1");
-    prior.Bind(1, score.submission);
-    if (prior.Step()) {
-        if (prior.Text(0) != score.player || prior.Text(1) != score.name || prior.Int(2) != score.score)
-            return SubmitOutcome::Conflict;
-        return SubmitOutcome::Repeated;
+    {
+        Statement prior(*writer, kFindSubmission);
+        prior.Bind(1, score.submission);
+        if (prior.Step()) {
+            if (prior.Text(0) != score.player || prior.Text(1) != score.name || prior.Int(2) != score.score)
+                return SubmitOutcome::Conflict;
+            Statement row(*writer, kFindPlayer);
+            row.Bind(1, score.player);
+            job.hasRow = row.Step();
+            if (job.hasRow) {
+                job.name = row.Text(0);
+                job.best = row.Int(1);
+                job.reached = row.Int(2);
+            }
+            return SubmitOutcome::Repeated;
+        }
     }
-    Statement record(writer, "INSERT INTO submissions (submission, player, name, score) VALUES (?1, ?2, ?3, ?4)");
-    record.Bind(1, score.submission).Bind(2, score.player).Bind(3, score.name).Bind(4, score.score).Step();
-    const std::int64_t sequence = sqlite3_last_insert_rowid(writer);
-    // The best score stays unless beaten, with the moment it was first reached; the name is
-    // always the latest.
-    Statement upsert(writer,
-                     "INSERT INTO players (player, name, score, reached) VALUES (?1, ?2, ?3, ?4) "
-                     "ON CONFLICT (player) DO UPDATE SET name = excluded.name, "
-                     "reached = CASE WHEN excluded.score > score THEN excluded.reached ELSE reached END, "
-                     "score = MAX(score, excluded.score)");
-    upsert.Bind(1, score.player).Bind(2, score.name).Bind(3, score.score).Bind(4, sequence).Step();
-    Statement row(writer, "SELECT score, reached FROM players WHERE player = ?1");
-    row.Bind(1, score.player).Step();
-    job.best = row.Int(0);
-    job.reached = row.Int(1);
+    Statement record(*writer, kRecordSubmission);
+    record.Bind(1, score.submission).Bind(2, score.player).Bind(3, score.name).Bind(4, score.score).Run();
+    const std::int64_t sequence = sqlite3_last_insert_rowid(writer->get());
+    Statement keep(*writer, kKeepBest);
+    keep.Bind(1, score.player).Bind(2, score.name).Bind(3, score.score).Bind(4, sequence);
+    if (!keep.Step())
+        throw StoreError("sqlite: the player's row was not returned");
+    job.hasRow = true;
+    job.name = score.name;
+    job.best = keep.Int(0);
+    job.reached = keep.Int(1);
     return SubmitOutcome::Stored;
 }
 
 std::vector<Standing> SqliteBoardStore::Top(int limit) {
     Reader reader(*this);
-    Statement top(reader.get(), "SELECT player, name, score FROM players ORDER BY score DESC, reached ASC LIMIT ?1");
+    Statement top(reader.get(), kTop);
     top.Bind(1, std::int64_t{limit});
     std::vector<Standing> rows;
     while (top.Step())
@@ -269,7 +344,7 @@ std::vector<Standing> SqliteBoardStore::Top(int limit) {
 
 std::optional<Standing> SqliteBoardStore::Find(const std::string& player) {
     Reader reader(*this);
-    Statement find(reader.get(), "SELECT name, score, reached FROM players WHERE player = ?1");
+    Statement find(reader.get(), kFindPlayer);
     find.Bind(1, player);
     if (!find.Step())
         return std::nullopt;
@@ -278,17 +353,18 @@ std::optional<Standing> SqliteBoardStore::Find(const std::string& player) {
 
 bool SqliteBoardStore::Remove(const std::string& player) {
     std::lock_guard lock(writeMutex);
-    Statement remove(writer, "DELETE FROM players WHERE player = ?1");
-    remove.Bind(1, player).Step();
+    Statement(*writer, kRemovePlayer).Bind(1, player).Run();
+    const bool removed = sqlite3_changes(writer->get()) > 0;
     ranks.Erase(player);
-    return sqlite3_changes(writer) > 0;
+    if (removed)
+        topVersion.fetch_add(1, std::memory_order_release);
+    return removed;
 }
 
 bool SqliteBoardStore::Healthy() {
     try {
         Reader reader(*this);
-        Statement probe(reader.get(), "SELECT 1 FROM players LIMIT 1");
-        probe.Step();
+        Statement(reader.get(), kProbe).Step();
         return true;
     } catch (const StoreError&) {
         return false;

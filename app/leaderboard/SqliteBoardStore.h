@@ -6,13 +6,13 @@
 #include "app/leaderboard/BoardStore.h"
 #include "app/leaderboard/RankIndex.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
-
-struct sqlite3;
 
 namespace leaderboard {
 
@@ -28,8 +28,11 @@ public:
     std::vector<Standing> Top(int limit) override;
     std::optional<Standing> Find(const std::string& player) override;
     bool Remove(const std::string& player) override;
+    std::uint64_t TopVersion() override { return topVersion.load(std::memory_order_acquire); }
     bool Healthy() override;
     const char* Kind() const override { return "sqlite"; }
+
+    class Connection;  // one SQLite connection and the statements it keeps prepared
 
 private:
     class Reader;  // a read connection borrowed from the pool for one call
@@ -37,17 +40,20 @@ private:
         const Score* score = nullptr;
         SubmitResult result;
         std::exception_ptr error;
-        std::int64_t best = 0;     // the player's best after a stored submission
-        std::int64_t reached = 0;  // and when it was reached
+        // The player's row after the submission (none when a repeated one finds it removed).
+        bool hasRow = false;
+        std::string name;
+        std::int64_t best = 0;
+        std::int64_t reached = 0;  // when the best was first reached
         bool done = false;
     };
 
     void CommitBatch(const std::vector<Job*>& batch);
-    SubmitOutcome SubmitOne(Job& job);  // the outcome; the standing is read after the commit
+    SubmitOutcome SubmitOne(Job& job);  // the outcome and the row; the rank is taken after the commit
 
-    sqlite3* Open() const;
-    sqlite3* BorrowReader();
-    void ReturnReader(sqlite3* connection);
+    std::unique_ptr<Connection> Open() const;
+    std::unique_ptr<Connection> BorrowReader();
+    void ReturnReader(std::unique_ptr<Connection> connection);
 
     std::filesystem::path file;
     std::mutex queueMutex;
@@ -56,14 +62,15 @@ private:
     bool committing = false;
     std::mutex writeMutex;
     RankIndex ranks;
-    sqlite3* writer = nullptr;
+    std::atomic<std::uint64_t> topVersion = 0;
+    std::unique_ptr<Connection> writer;
     // A WAL file has room for only a few readers on different snapshots at once; more of them
     // would wait for each other in SQLite's busy handler, which sleeps. Queries are short, so
     // a few connections serve every thread.
     static constexpr int kMaxReaders = 4;
     std::mutex readersMutex;
     std::condition_variable readerFree;
-    std::vector<sqlite3*> idleReaders;
+    std::vector<std::unique_ptr<Connection>> idleReaders;
     int openReaders = 0;
 };
 

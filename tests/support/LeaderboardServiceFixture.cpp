@@ -24,6 +24,20 @@ LeaderboardServiceFixture::LeaderboardServiceFixture(StoreKind kind, leaderboard
         }
         setting = redis->Url();
     }
+    Start(setting, settings);
+}
+
+LeaderboardServiceFixture::LeaderboardServiceFixture(const LeaderboardServiceFixture& other,
+                                                     leaderboard::ServerSettings settings) {
+    if (!other.problem.empty() || !other.redis) {
+        problem = "the other service did not start on a Redis";
+        return;
+    }
+    Start(other.storeSetting, settings);
+}
+
+void LeaderboardServiceFixture::Start(const std::string& setting, const leaderboard::ServerSettings& settings) {
+    storeSetting = setting;
     try {
         store = leaderboard::OpenBoardStore(setting, dir.path());
     } catch (const leaderboard::StoreError& error) {

@@ -22,6 +22,9 @@ class LeaderboardServiceFixture {
 public:
     // On the port `settings` name (0: any free one).
     explicit LeaderboardServiceFixture(StoreKind kind, leaderboard::ServerSettings settings = Unlimited());
+    // A second service on the Redis of `other`, as service processes behind a load balancer
+    // share one Redis.
+    LeaderboardServiceFixture(const LeaderboardServiceFixture& other, leaderboard::ServerSettings settings);
     ~LeaderboardServiceFixture();
 
     static leaderboard::ServerSettings Unlimited();
@@ -40,7 +43,10 @@ public:
                            const std::string& submission);
 
 private:
+    void Start(const std::string& storeSetting, const leaderboard::ServerSettings& settings);
+
     TempDir dir;
+    std::string storeSetting;
     std::unique_ptr<RedisServer> redis;
     std::unique_ptr<leaderboard::BoardStore> store;
     std::unique_ptr<leaderboard::LeaderboardServer> server;

@@ -134,8 +134,14 @@ TEST_P(BoardApi, SubmissionsArrivingTogetherAreEachCountedOnce) {
                                 {"submission", TestId(10000 + c * kEach + n)}};
                 for (int attempt = 0; attempt < 2; ++attempt) {
                     auto result = client.Post("/v1/scores", body.dump(), "application/json");
-                    if (!result || result->status != 200 ||
-                        json::parse(result->body)["repeated"].get<bool>() != (attempt == 1))
+                    if (!result || result->status != 200) {
+                        ++failures;
+                        continue;
+                    }
+                    // Each answer is this submission's own, not another one's of the same batch.
+                    const json answer = json::parse(result->body);
+                    if (answer["repeated"].get<bool>() != (attempt == 1) || answer["player"] != body["player"] ||
+                        answer["name"] != body["name"] || answer["score"] != body["score"])
                         ++failures;
                 }
             }
