@@ -1,18 +1,21 @@
 // The score service under a loopback load: top-10 reads and submissions per second with their
 // p50/p99 latency, on the SQLite store and on a private redis-server, and redis-benchmark's raw
 // ZADD and ZREVRANGE against the same Redis in the same run as the ceiling (the ratio counters
-// compare the service with it). Each case runs the service in this process and a load of kept-
-// alive HTTP connections, one thread each, for a fixed time.
+// compare the service with it). Each case runs the service in this process and a wrk-like load
+// (bench/HttpLoad.h) for a fixed time, with redis-benchmark's settings: the same number of
+// kept-alive connections and of load threads, no pipelining. Each case also reports what the
+// load cost its generator and, on Redis, how busy the Redis server was (1 = one core).
 #include "app/leaderboard/LeaderboardServer.h"
 #include "app/leaderboard/OpenBoardStore.h"
+#include "bench/HttpLoad.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +25,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -31,7 +36,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The load, for the service and for redis-benchmark alike. One redis-benchmark thread is the
+// bound of its own run well before Redis is (about 55k ZADD a second against 100k with four
+// threads on the development machine), so both get kLoadThreads.
 constexpr int kConnections = 32;
+constexpr int kLoadThreads = 4;
 constexpr auto kRunTime = std::chrono::seconds(3);
 constexpr int kSeededPlayers = 10000;
 
@@ -115,62 +124,25 @@ Redis& SharedRedis() {
     return redis;
 }
 
-// Whether a request was answered 200; the first failure of the run is described once.
-bool Succeeded(const httplib::Result& result) {
-    if (result && result->status == 200)
-        return true;
-    static std::atomic<bool> told = false;
-    if (!told.exchange(true))
-        std::fprintf(stderr, "first failed request: %s\n",
-                     result ? fmt::format("{} {}", result->status, result->body).c_str()
-                            : httplib::to_string(result.error()).c_str());
-    return false;
-}
-
-struct Load {
-    double perSecond = 0;
-    double p50 = 0, p99 = 0;  // milliseconds
-    long errors = 0;
-};
-
-// `request(client, thread, n)` makes one request and says whether it succeeded.
-template <typename Request>
-Load RunLoad(int port, Request request) {
-    std::vector<std::vector<double>> latencies(kConnections);
-    std::atomic<long> errors = 0;
-    std::vector<std::thread> threads;
-    const auto start = Clock::now();
-    const auto end = start + kRunTime;
-    for (int t = 0; t < kConnections; ++t) {
-        threads.emplace_back([&, t] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            std::vector<double>& mine = latencies[static_cast<size_t>(t)];
-            for (long n = 0; Clock::now() < end; ++n) {
-                const auto before = Clock::now();
-                const bool ok = request(client, t, n);
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-                if (!ok)
-                    ++errors;
-            }
-        });
+// The CPU seconds a process has used so far, from /proc (user and system).
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            user = std::stod(field);
+        if (i == 15) {
+            system = std::stod(field);
+            break;
+        }
     }
-    for (std::thread& thread : threads)
-        thread.join();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (const auto& mine : latencies)
-        all.insert(all.end(), mine.begin(), mine.end());
-    std::sort(all.begin(), all.end());
-    Load load;
-    load.perSecond = static_cast<double>(all.size()) / seconds;
-    if (!all.empty()) {
-        load.p50 = all[all.size() / 2];
-        load.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    }
-    load.errors = errors;
-    return load;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct Service {
@@ -213,19 +185,34 @@ std::string StoreSetting(const std::string& kind) {
 double rawZaddPerSecond = 0;
 double rawZrevrangePerSecond = 0;
 
-void Report(benchmark::State& state, const Load& load) {
+// Runs the load against the service; on Redis also measures how busy Redis was meanwhile.
+bench::HttpLoadResult Measure(benchmark::State& state, const std::string& kind, int port,
+                              bench::HttpRequestMaker makeRequest) {
+    const pid_t redis = kind == "redis" ? SharedRedis().pid : -1;
+    const double redisBefore = redis > 0 ? ProcessCpuSeconds(redis) : 0;
+    const bench::HttpLoadResult load =
+        bench::RunHttpLoad({port, kConnections, kLoadThreads, kRunTime}, std::move(makeRequest));
     state.counters["per_second"] = load.perSecond;
-    state.counters["p50_ms"] = load.p50;
-    state.counters["p99_ms"] = load.p99;
+    state.counters["p50_ms"] = load.p50Ms;
+    state.counters["p99_ms"] = load.p99Ms;
     state.counters["errors"] = static_cast<double>(load.errors);
+    if (load.requests > 0)
+        state.counters["load_cpu_us"] = load.cpuSeconds * 1e6 / static_cast<double>(load.requests);
+    if (redis > 0)
+        state.counters["redis_cores"] =
+            (ProcessCpuSeconds(redis) - redisBefore) / std::chrono::duration<double>(kRunTime).count();
+    if (load.errors > 0)
+        std::fprintf(stderr, "%s: %ld failed requests, the first: %s\n", kind.c_str(), load.errors,
+                     load.firstError.c_str());
+    return load;
 }
 
 void TopReads(benchmark::State& state, const std::string& kind) {
     Service service(StoreSetting(kind));
     for (auto _ : state) {
-        const Load load = RunLoad(
-            service.port, [](httplib::Client& client, int, long) { return Succeeded(client.Get("/v1/top?limit=10")); });
-        Report(state, load);
+        const bench::HttpLoadResult load = Measure(state, kind, service.port, [](int, long) {
+            return std::string("GET /v1/top?limit=10 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        });
         if (kind == "redis" && rawZrevrangePerSecond > 0)
             state.counters["vs_raw_zrevrange"] = load.perSecond / rawZrevrangePerSecond;
     }
@@ -234,32 +221,57 @@ void TopReads(benchmark::State& state, const std::string& kind) {
 void Submissions(benchmark::State& state, const std::string& kind) {
     Service service(StoreSetting(kind));
     for (auto _ : state) {
-        const Load load = RunLoad(service.port, [](httplib::Client& client, int thread, long n) {
-            // Every submission new: a player of this thread, a new key, a rising score.
+        const bench::HttpLoadResult load = Measure(state, kind, service.port, [](int connection, long n) {
+            // Every submission new: a player of this connection, a new key, a rising score.
             const std::string body =
                 fmt::format(R"({{"player":"{:032x}","name":"Load {}","score":{},"submission":"{:016x}{:016x}"}})",
-                            0xb0000000u + static_cast<unsigned>(thread * 1000 + n % 1000), thread, n % 100000,
-                            static_cast<unsigned long>(thread + 1), static_cast<unsigned long>(n));
-            auto result = client.Post("/v1/scores", body, "application/json");
-            return Succeeded(result);
+                            0xb0000000u + static_cast<unsigned>(connection * 1000 + n % 1000), connection, n % 100000,
+                            static_cast<unsigned long>(connection + 1), static_cast<unsigned long>(n));
+            return fmt::format(
+                "POST /v1/scores HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                "Content-Length: {}\r\n\r\n{}",
+                body.size(), body);
         });
-        Report(state, load);
         if (kind == "redis" && rawZaddPerSecond > 0)
             state.counters["vs_raw_zadd"] = load.perSecond / rawZaddPerSecond;
     }
 }
 
-// redis-benchmark against the same server: 32 clients, no pipelining, as the service's load.
-double RedisBenchmark(const std::vector<std::string>& command) {
+struct RawRun {
+    double perSecond = 0;
+    double cpuMicroseconds = 0;  // redis-benchmark's own, per request
+    double redisCores = 0;
+};
+
+// redis-benchmark against the same server, with the service's load settings.
+RawRun RedisBenchmark(const std::vector<std::string>& command) {
+    constexpr int kRequests = 400000;
     const std::string output = (SharedRedis().dir / "redis-benchmark.txt").string();
-    std::vector<std::string> arguments{
-        "redis-benchmark", "-p", std::to_string(SharedRedis().port), "-c", std::to_string(kConnections), "-n",
-        "300000",          "-q"};
+    std::vector<std::string> arguments{"redis-benchmark",
+                                       "-p",
+                                       std::to_string(SharedRedis().port),
+                                       "-c",
+                                       std::to_string(kConnections),
+                                       "--threads",
+                                       std::to_string(kLoadThreads),
+                                       "-n",
+                                       std::to_string(kRequests),
+                                       "-q"};
     arguments.insert(arguments.end(), command.begin(), command.end());
+    const double redisBefore = ProcessCpuSeconds(SharedRedis().pid);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = Spawn(arguments, output);
     if (pid <= 0)
-        return 0;
-    waitpid(pid, nullptr, 0);
+        return {};
+    rusage usage{};
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RawRun run;
+    run.redisCores = (ProcessCpuSeconds(SharedRedis().pid) - redisBefore) / seconds;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    run.cpuMicroseconds = cpu * 1e6 / kRequests;
     // "ZADD: 123456.79 requests per second, p50=0.135 msec" (the last figure on the line wins).
     const std::string text = ReadFile(output);
     std::smatch match;
@@ -270,21 +282,27 @@ double RedisBenchmark(const std::vector<std::string>& command) {
         rate = std::stod(match[1]);
         rest = match.suffix();
     }
-    return rate;
+    run.perSecond = rate;
+    return run;
 }
 
 void RawRedis(benchmark::State& state, const std::string& which) {
     for (auto _ : state) {
-        double rate = 0;
+        RawRun run;
         if (which == "zadd") {
-            rate = rawZaddPerSecond = RedisBenchmark({"-t", "zadd"});
+            run = RedisBenchmark({"-t", "zadd"});
+            rawZaddPerSecond = run.perSecond;
         } else {
             // The same shape as a top-10 read: the ten highest of a set of kSeededPlayers members.
             RedisBenchmark(
                 {"-r", std::to_string(kSeededPlayers), "zadd", "bench:board", "__rand_int__", "member:__rand_int__"});
-            rate = rawZrevrangePerSecond = RedisBenchmark({"zrevrange", "bench:board", "0", "9", "WITHSCORES"});
+            run = RedisBenchmark({"zrevrange", "bench:board", "0", "9", "WITHSCORES"});
+            rawZrevrangePerSecond = run.perSecond;
         }
+        const double rate = run.perSecond;
         state.counters["per_second"] = rate;
+        state.counters["load_cpu_us"] = run.cpuMicroseconds;
+        state.counters["redis_cores"] = run.redisCores;
         if (rate == 0)
             state.SkipWithError("redis-benchmark gave no figure (is it installed?)");
     }
