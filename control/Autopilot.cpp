@@ -5,6 +5,7 @@
 
 #include "control/EnemyTornadoController.h"
 #include "control/PlayerController.h"
+#include "control/TooBigPropCue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@
 #include "match/EnemyDestroyer.h"
 #include "match/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <limits>
@@ -47,6 +49,8 @@ void Autopilot::Update() {
         Release();
         return;
     }
+    Measure();
+    WatchTooBigCue();
     if (pauseLeft > 0) {
         pauseLeft -= engine::Time::deltaTime();
         Release();
@@ -79,11 +83,14 @@ void Autopilot::PlayLikeABeginner() {
     noticeChance = 0.3f;
     pauseChance = 0.25f;
     levelsMisjudged = 1;
+    flashesToLearn = 2;
 }
 
 engine::Vec2 Autopilot::ChooseDirection() {
+    MeasureChoice();
     engine::Vec2 away{0};
-    if (engine::Random::value() < noticeChance && FleeDirection(away))
+    fleeing = engine::Random::value() < noticeChance && FleeDirection(away);
+    if (fleeing)
         return away;
     target = NearestSmallerBot();
     if (!target)
@@ -105,6 +112,8 @@ engine::GameObject* Autopilot::NearestTakeableProp() const {
             continue;
         const auto* prop = entry->GetComponent<EnemyDestroyer>();
         if (!prop || prop->isAround || !self || prop->lvl > static_cast<float>(self->lvl) + levelsMisjudged)
+            continue;
+        if (prop->lvl > static_cast<float>(self->lvl) && KnownTooBig(prop->lvl))
             continue;
         // Prefer props worth more, at a cost in distance.
         const float cost = glm::distance(Flat(entry->transform().position()), Flat(here)) / (1 + prop->scoreAdd * 0.1f);
@@ -168,6 +177,78 @@ void Autopilot::CheckStuck() {
         target.Reset();
     }
     lastCheckedPosition = here;
+}
+
+void Autopilot::WatchTooBigCue() {
+    const auto* cue = GetComponent<TooBigPropCue>();
+    if (!cue || flashesToLearn <= 0 || !target || !target->GetComponent<EnemyDestroyer>())
+        return;
+    const int shown = cue->FlashesShown(*target);
+    if (target.Get() != cueTarget) {
+        // Only what it sees while heading for this prop counts.
+        cueTarget = target.Get();
+        cueTargetFlashes = shown;
+        return;
+    }
+    if (shown <= cueTargetFlashes)
+        return;
+    const auto level = static_cast<size_t>(std::clamp(target->GetComponent<EnemyDestroyer>()->lvl, 0.f, 9.f));
+    flashesSeen[level] += shown - cueTargetFlashes;
+    cueTargetFlashes = shown;
+}
+
+bool Autopilot::KnownTooBig(float propLevel) const {
+    const auto level = static_cast<size_t>(std::clamp(propLevel, 0.f, 9.f));
+    return flashesToLearn > 0 && flashesSeen[level] >= flashesToLearn;
+}
+
+void Autopilot::Measure() {
+    const auto* self = GetComponent<PlayerController>();
+    const float dt = engine::Time::deltaTime();
+    const auto* prop = target ? target->GetComponent<EnemyDestroyer>() : nullptr;
+    if (prop && prop->isAround && prop->destroyer.Get() != self && lostTarget != target.Get()) {
+        lostTarget = target.Get();
+        ++measured.targetsTakenByOthers;
+    }
+    if (!self)
+        return;
+    if (self->isDead) {
+        measured.secondsDead += dt;
+    } else if (pauseLeft > 0) {
+        measured.secondsPaused += dt;
+    } else if (detourLeft > 0) {
+        measured.secondsDetour += dt;
+    } else if (fleeing) {
+        measured.secondsFleeing += dt;
+    } else if (!prop) {
+        measured.secondsWithoutTarget += dt;
+    } else if (prop->lvl > static_cast<float>(self->lvl)) {
+        measured.secondsTowardTooBig += dt;
+        // The scan of a tornado up to level 3 reaches three times its scale around it.
+        const float reach = 3 * transform().localScale().y;
+        if (glm::distance(Flat(target->transform().position()), Flat(transform().position())) < reach)
+            measured.secondsAtTooBig += dt;
+    } else {
+        measured.secondsTowardTakeable += dt;
+    }
+}
+
+void Autopilot::MeasureChoice() {
+    ++measured.choices;
+    const auto* self = GetComponent<PlayerController>();
+    if (!self)
+        return;
+    const engine::Vec2 here = Flat(transform().position());
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& entry : Singleton<GameManager>::Instance().allObjectOnScene) {
+        const auto* prop = entry ? entry->GetComponent<EnemyDestroyer>() : nullptr;
+        if (prop && !prop->isAround && prop->lvl <= static_cast<float>(self->lvl))
+            nearest = std::min(nearest, glm::distance(Flat(entry->transform().position()), here));
+    }
+    if (nearest < std::numeric_limits<float>::max()) {
+        measured.nearestTakeableSum += nearest;
+        ++measured.nearestTakeableChoices;
+    }
 }
 
 void Autopilot::Press() {

@@ -3,6 +3,7 @@
 
 #include "control/CameraController.h"
 #include "control/PlayerMove.h"
+#include "control/TooBigPropCue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,11 @@ void PlayerController::OnGrow(float factor) {
     if (gameObject().CompareTag("Player"))
         if (auto* move = GetComponent<PlayerMove>())
             move->speed += factor;
+}
+
+void PlayerController::OnPropTooBig(EnemyDestroyer& prop) {
+    if (auto* cue = GetComponent<TooBigPropCue>())
+        cue->Touched(prop);
 }
 
 void PlayerController::TimerDeath() {

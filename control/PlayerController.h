@@ -36,6 +36,7 @@ protected:
     Kind TornadoKind() const override { return Kind::Player; }
     void OnSwallowed() override { TimerDeath(); }
     void OnGrow(float factor) override;
+    void OnPropTooBig(EnemyDestroyer& prop) override;
     void Start() override;
     void Update() override;
 

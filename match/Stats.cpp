@@ -198,8 +198,12 @@ bool Stats::TryCapture(engine::GameObject& hit) {
     if (!hit.CompareTag("Prop"))
         return false;
     auto* prop = hit.GetComponent<EnemyDestroyer>();
-    if (!prop || prop->isAround || prop->lvl > static_cast<float>(lvl) || isDead)
+    if (!prop || prop->isAround || isDead)
         return true;
+    if (prop->lvl > static_cast<float>(lvl)) {
+        OnPropTooBig(*prop);
+        return true;
+    }
     if (!childProps) {
         engine::Log::Error("tornado '{}' cannot hold a prop: no \"ChildProps\"", gameObject().name);
         return true;

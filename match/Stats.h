@@ -20,6 +20,8 @@ class TextMesh;
 class NavMeshAgent;
 }  // namespace engine
 
+class EnemyDestroyer;
+
 class Stats : public engine::Component {
 public:
     float speed = 0.5f;                            // scene value; nothing reads it
@@ -63,12 +65,15 @@ public:
 
 protected:
     // What kind of tornado this is, and what its kind does when it is swallowed (the player's
-    // countdown, a bot going away) and when it grows by `factor` (the player's mover speeds
-    // up): the controllers override these, so that Stats needs to know none of them.
+    // countdown, a bot going away), when it grows by `factor` (the player's mover speeds up)
+    // and when it touches a prop too big for it: the controllers override these, so that
+    // Stats needs to know none of them.
     enum class Kind { Plain, Player, Bot };
     virtual Kind TornadoKind() const { return Kind::Plain; }
     virtual void OnSwallowed() {}
     virtual void OnGrow(float /*factor*/) {}
+    // The scan touched a prop above this tornado's level (the player shows it as too big).
+    virtual void OnPropTooBig(EnemyDestroyer& /*prop*/) {}
 
     void Start() override;
     void CheckLevelUp();

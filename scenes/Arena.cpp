@@ -10,6 +10,7 @@
 #include "control/SelectedGO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -34,11 +35,7 @@ namespace {
 using engine::Vec3;
 using engine::Vec4;
 
-// Tuned for a person new to the game (docs/fairness.md): bots notice the player only when it is
-// close along x, and a swallowed bot stays away long enough that fewer hunters roam at once.
-constexpr float kBotReturnSeconds = 6;
-constexpr float kBotDetectDistance = 6;  // world x units
-const Vec3 kCameraOffset{0, 21, -16};    // above and behind; grows with the player's tornado
+const Vec3 kCameraOffset{0, 21, -16};  // above and behind; grows with the player's tornado
 
 engine::GameObject& Flat(const std::string& name, Vec3 centre, engine::Vec2 size, Vec4 colour, float lift) {
     auto& flat = engine::GameObject::Create(name);
@@ -149,8 +146,10 @@ void BuildArena(const ArenaPlan& plan, const ArenaOptions& options) {
     manager.groundTornado = player.transform().Find("Ground")->gameObject().GetComponent<engine::ParticleSystem>();
     for (int i = 0; i < options.bots; ++i) {
         auto& bot = CreateBotTornado("Bot " + std::to_string(i + 1), start);
-        bot.timeToRessurect = kBotReturnSeconds;
-        bot.detectDistance = kBotDetectDistance;
+        bot.timeToRessurect = options.botReturnSeconds;
+        bot.detectDistance = options.botDetectDistance;
+        if (auto* agent = bot.GetComponent<engine::NavMeshAgent>())
+            agent->speed = options.botSpeed;
     }
 
     player.cam = nullptr;  // the main camera

@@ -7,7 +7,12 @@
 namespace scenes {
 
 void BuildHarbor(engine::Scene&) {
-    BuildArena(HarborLayout::Generate(), ArenaOptions{});
+    // The quays are narrow and keep a player close to the bots: the bots notice the player
+    // nearer and move a little slower than in the City (docs/fairness.md).
+    ArenaOptions arena;
+    arena.botDetectDistance = 4;
+    arena.botSpeed = 2.5f;
+    BuildArena(HarborLayout::Generate(), arena);
 }
 
 }  // namespace scenes

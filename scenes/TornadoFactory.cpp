@@ -6,6 +6,7 @@
 #include "control/PlayerMove.h"
 #include "control/ProtectionBlink.h"
 #include "control/SolidPropFilter.h"
+#include "control/TooBigPropCue.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -67,6 +68,7 @@ PlayerController& CreatePlayerTornado(engine::Vec3 position) {
     timer.SetActive(false);
     tornado.AddComponent<PlayerMove>();
     tornado.AddComponent<ProtectionBlink>();
+    tornado.AddComponent<TooBigPropCue>();
     return player;
 }
 

@@ -1,7 +1,8 @@
 // Measures how fair matches feel: plays whole headless matches of the real game over many seeds,
 // with the autopilot playing like a beginner and playing skilled, and prints for each how often
 // the player was swallowed in the first 20 seconds, twice within 10 seconds, again soon after coming back, how
-// many times in all, and the level it reached; and which levels the bots reached.
+// many times in all, and the level it reached; which levels the bots reached; and where the
+// autopilot's time went. Both arenas unless --scene names one.
 //   whirlwind_fairness GAME [--seeds N] [--first-seed S] [--jobs J] [--scene NAME] [--keep DIR]
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,7 @@ constexpr int kGoodLevel = 3;        // a beginner should reach this level in mo
 
 struct Options {
     std::string game;
-    std::string scene = "City";
+    std::vector<std::string> scenes{"City", "Harbor"};
     int seeds = 30;
     int firstSeed = 1;
     int jobs = 4;
@@ -44,6 +45,7 @@ struct Match {
     int items = 0;
     int swallowedBots = 0;
     std::vector<int> botLevels;
+    std::map<std::string, double> pilot;  // the autopilot's own figures (where its time went)
 };
 
 std::string Quoted(const std::string& text) {
@@ -53,12 +55,13 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-Match Play(const Options& options, const std::string& pilot, int seed, const fs::path& folder) {
-    const fs::path data = folder / (pilot + "-" + std::to_string(seed));
+Match Play(const Options& options, const std::string& scene, const std::string& pilot, int seed,
+           const fs::path& folder) {
+    const fs::path data = folder / (scene + "-" + pilot + "-" + std::to_string(seed));
     const fs::path report = data / "report.json";
     fs::create_directories(data);
-    const std::string command = Quoted(options.game) + " --headless --scene " + Quoted(options.scene) + " --pilot " +
-                                pilot + " --seed " + std::to_string(seed) + " --data-dir " + Quoted(data.string()) +
+    const std::string command = Quoted(options.game) + " --headless --scene " + Quoted(scene) + " --pilot " + pilot +
+                                " --seed " + std::to_string(seed) + " --data-dir " + Quoted(data.string()) +
                                 " --report " + Quoted(report.string()) + " >/dev/null 2>&1";
     Match match;
     if (std::system(command.c_str()) != 0)
@@ -76,6 +79,10 @@ Match Play(const Options& options, const std::string& pilot, int seed, const fs:
         match.twice = match.twice || deaths[i + 1] - deaths[i] < kAgainSeconds;
     for (size_t i = 0; i < returns.size() && i + 1 < deaths.size(); ++i)
         match.again = match.again || deaths[i + 1] - returns[i] < kAgainSeconds;
+    if (const auto figures = json.find("pilot"); figures != json.end() && figures->is_object())
+        for (const auto& [name, value] : figures->items())
+            if (value.is_number())
+                match.pilot[name] = value.get<double>();
     for (const auto& tornado : json.at("tornadoes")) {
         if (tornado.value("isPlayer", false)) {
             match.level = tornado.value("lvl", 0);
@@ -130,6 +137,43 @@ void Summarise(const std::string& pilot, const std::vector<Match>& matches) {
     for (const auto& [level, times] : botLevels)
         spread += (spread.empty() ? "" : ", ") + std::to_string(level) + ": " + std::to_string(times);
     std::printf("| bots' levels at the end (level: bots) | %s |\n\n", spread.c_str());
+
+    // Where the player's time went, on average over the matches, as the autopilot saw it.
+    std::map<std::string, double> means;
+    for (const Match* match : played)
+        for (const auto& [name, value] : match->pilot)
+            means[name] += value / n;
+    if (means.empty())
+        return;
+    std::printf("| autopilot figure (mean per match) | value |\n|---|---|\n");
+    for (const auto& [name, value] : means)
+        std::printf("| %s | %.1f |\n", name.c_str(), value);
+    std::printf("\n");
+}
+
+// Plays every seed with each input model in one arena, `jobs` matches at a time, and prints the tables.
+void PlayScene(const Options& options, const std::string& scene, const fs::path& folder) {
+    const std::vector<std::string> pilots{"beginner", "skilled"};
+    std::vector<std::vector<Match>> results(pilots.size(), std::vector<Match>(static_cast<size_t>(options.seeds)));
+    std::atomic<int> next{0};
+    const int total = options.seeds * static_cast<int>(pilots.size());
+    std::vector<std::thread> workers;
+    for (int j = 0; j < options.jobs; ++j)
+        workers.emplace_back([&] {
+            for (int task = next++; task < total; task = next++) {
+                const size_t pilot = static_cast<size_t>(task / options.seeds);
+                const int seed = task % options.seeds;
+                results[pilot][static_cast<size_t>(seed)] =
+                    Play(options, scene, pilots[pilot], options.firstSeed + seed, folder);
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+
+    std::printf("Scene %s, seeds %d to %d.\n\n", scene.c_str(), options.firstSeed,
+                options.firstSeed + options.seeds - 1);
+    for (size_t pilot = 0; pilot < pilots.size(); ++pilot)
+        Summarise(pilots[pilot], results[pilot]);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -146,7 +190,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (name == "--jobs")
             options.jobs = std::atoi(value.c_str());
         else if (name == "--scene")
-            options.scene = value;
+            options.scenes = {value};
         else if (name == "--keep")
             options.keep = value;
         else
@@ -170,27 +214,8 @@ int main(int argc, char** argv) {
                                       : fs::path(options.keep);
     fs::create_directories(folder);
 
-    const std::vector<std::string> pilots{"beginner", "skilled"};
-    std::vector<std::vector<Match>> results(pilots.size(), std::vector<Match>(static_cast<size_t>(options.seeds)));
-    std::atomic<int> next{0};
-    const int total = options.seeds * static_cast<int>(pilots.size());
-    std::vector<std::thread> workers;
-    for (int j = 0; j < options.jobs; ++j)
-        workers.emplace_back([&] {
-            for (int task = next++; task < total; task = next++) {
-                const size_t pilot = static_cast<size_t>(task / options.seeds);
-                const int seed = task % options.seeds;
-                results[pilot][static_cast<size_t>(seed)] =
-                    Play(options, pilots[pilot], options.firstSeed + seed, folder);
-            }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-
-    std::printf("Scene %s, seeds %d to %d.\n\n", options.scene.c_str(), options.firstSeed,
-                options.firstSeed + options.seeds - 1);
-    for (size_t pilot = 0; pilot < pilots.size(); ++pilot)
-        Summarise(pilots[pilot], results[pilot]);
+    for (const std::string& scene : options.scenes)
+        PlayScene(options, scene, folder);
     if (temporary)
         fs::remove_all(folder);
     return 0;

@@ -3,12 +3,14 @@
 
 #include "control/Autopilot.h"
 #include "control/PlayerController.h"
+#include "control/TooBigPropCue.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/sdk/BannerStrip.h"
@@ -69,6 +71,22 @@ nlohmann::json PlayerState(const GameManager* manager) {
     return {{"dead", player->isDead}, {"visible", !player->isDead && drawn}};
 }
 
+// A prop flashing as too big for the player, where it stands on the screen (pixels from the
+// top-left) and whether it shows the flash colour now; null when none flashes.
+nlohmann::json TooBigFlash(const GameManager* manager) {
+    const PlayerController* player = manager ? manager->playerController.Get() : nullptr;
+    const auto* cue = player ? player->GetComponent<TooBigPropCue>() : nullptr;
+    const engine::GameObject* prop = cue ? cue->FlashingProp() : nullptr;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!prop || !camera)
+        return nullptr;
+    const engine::Vec3 at = camera->WorldToScreenPoint(prop->transform().position());
+    const engine::Vec2 screen = engine::UiSystem::ScreenSize();
+    return {{"name", prop->name},
+            {"at", {static_cast<int>(at.x), static_cast<int>(screen.y - at.y)}},
+            {"lit", cue->Lit(*prop)}};
+}
+
 }  // namespace
 
 void ArenaSession::FindNewArena() {
@@ -112,6 +130,7 @@ void ArenaSession::TraceUi() {
     state["panels"] = panels;
     // Whether the player's tornado is just back and cannot be swallowed (it blinks meanwhile).
     state["playerProtected"] = arena && arena->playerController && arena->playerController->IsProtected();
+    state["tooBigFlash"] = TooBigFlash(arena.Get());
     nlohmann::json buttons = nlohmann::json::object();
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
         if (button->IsInteractable())

@@ -2,6 +2,7 @@
 // often the player was swallowed and came back, the stored match count, frames and seconds played.
 #include "app/whirlwind/MatchReport.h"
 
+#include "control/Autopilot.h"
 #include "control/PlayerController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,25 @@ bool MatchReport::Write(bool completed) {
         const engine::Vec3 position = manager.spawnPoint->position();
         spawn = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
     }
+    nlohmann::json pilot = nullptr;
+    const Autopilot* autopilot =
+        manager.playerController ? manager.playerController->GetComponent<Autopilot>() : nullptr;
+    if (autopilot) {
+        const Autopilot::Figures& f = autopilot->figures();
+        pilot = {
+            {"secondsDead", f.secondsDead},
+            {"secondsPaused", f.secondsPaused},
+            {"secondsFleeing", f.secondsFleeing},
+            {"secondsDetour", f.secondsDetour},
+            {"secondsTowardTooBig", f.secondsTowardTooBig},
+            {"secondsAtTooBig", f.secondsAtTooBig},
+            {"secondsTowardTakeable", f.secondsTowardTakeable},
+            {"secondsWithoutTarget", f.secondsWithoutTarget},
+            {"targetsTakenByOthers", f.targetsTakenByOthers},
+            {"choices", f.choices},
+            {"nearestTakeableMean",
+             f.nearestTakeableChoices > 0 ? f.nearestTakeableSum / static_cast<float>(f.nearestTakeableChoices) : 0.f}};
+    }
     const nlohmann::json firstDeath =
         firstPlayerDeathSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstPlayerDeathSeconds);
     const nlohmann::json report{{"completed", completed},
@@ -78,6 +98,7 @@ bool MatchReport::Write(bool completed) {
                                 {"firstPlayerDeathSeconds", firstDeath},
                                 {"playerDeathSeconds", deathSeconds},
                                 {"playerReturnSeconds", returnSeconds},
+                                {"pilot", pilot},
                                 {"GameCount", SaveManager::GetKey("GameCount", 0)},
                                 {"frames", engine::Time::frameCount()},
                                 {"seconds", engine::Time::time()}};

@@ -5,6 +5,7 @@
 #include "control/EnemyTornadoController.h"
 #include "control/PlayerController.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -121,8 +122,15 @@ TEST_P(ArenaScenesTest, EveryTornadoHasItsChildrenEffectsAndNameAndTheBotsDistin
             EXPECT_EQ(tornado->gameObject().tag, "Enemy");
             const auto* bot = tornado->GetComponent<EnemyTornadoController>();
             ASSERT_NE(bot, nullptr);
+            // Tuned per arena for a person new to the game: the Harbor's quays keep the player
+            // closer to the bots, so they notice it nearer and move slower there.
+            const bool harbor = std::string(GetParam()) == "Harbor";
             EXPECT_FLOAT_EQ(bot->timeToRessurect, 6);
-            EXPECT_FLOAT_EQ(bot->detectDistance, 6);
+            EXPECT_FLOAT_EQ(bot->detectDistance, harbor ? 4 : 6);
+            ASSERT_TRUE(bot->agent);
+            if (bot->lvl == 1) {
+                EXPECT_FLOAT_EQ(bot->agent->speed, harbor ? 2.5f : 3);
+            }
             names.insert(tornado->playerName);
         }
     }
