@@ -12,6 +12,9 @@ namespace engine::shaders {
     "  return uFogRange.z * clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
     "}\n"
 
+// Every face of a mesh is flat (its three vertices share one normal), so the light is worked
+// out per vertex: the same colour as per pixel, at a fraction of the cost on a software
+// rasteriser, where every covered pixel runs the fragment shader.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,7 +25,9 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vColor;
 out vec3 vWorld;
 out float vAlpha;
@@ -31,20 +36,24 @@ void main() {
     vAlpha = iColor.a;
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
+    // The inverse transpose of the model's 3x3 part up to its scale: its cofactors, with the
+    // determinant's sign so that a mirrored model keeps its normals outwards.
+    vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+    vec3 n = cross(b, c) * aNormal.x + cross(c, a) * aNormal.y + cross(a, b) * aNormal.z;
+    n = normalize(n) * sign(dot(a, cross(b, c)));
+    float direct = max(dot(n, -uLightDirection), 0.0);
+    // Sky from above, a darker bounce from below: faces that the light misses still read.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 base = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
+    vColor = base * (ambient + uLightColor * direct * 0.75);
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = "#version 330 core\n" WHIRLWIND_FOG_GLSL R"(
-in vec3 vNormal;
 in vec3 vColor;
 in vec3 vWorld;
 in float vAlpha;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 outColor;
 // A colour whose alpha is below 1 draws screen-door see-through: a 4×4 ordered pattern keeps
 // that share of the pixels, so a faded mesh needs no sorting and no second pass.
@@ -55,12 +64,7 @@ void main() {
         if (vAlpha * 16.0 <= kDither[cell.y * 4 + cell.x] + 0.5)
             discard;
     }
-    vec3 n = normalize(vNormal);
-    float direct = max(dot(n, -uLightDirection), 0.0);
-    // Sky from above, a darker bounce from below: faces that the light misses still read.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = vColor * (ambient + uLightColor * direct * 0.75);
-    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), 1.0);
+    outColor = vec4(mix(vColor, uFogColor, FogAmount(vWorld)), 1.0);
 }
 )";
 

@@ -23,6 +23,13 @@ Vec2 SpriteUv(const SpriteRegion& region, Vec4 uvRect, Vec2 ab) {
             region.uvMin.y + (1 - b) * (region.uvMax.y - region.uvMin.y)};
 }
 
+// A colour of alpha 0 (or NaN) changes no pixel when blended; drawing it would still cost a
+// blend of every pixel it covers, and full-screen transparent panels (click catchers, faded
+// overlays) cover the whole screen.
+bool Invisible(Vec4 color) {
+    return !(color.a > 0);
+}
+
 }  // namespace
 
 UiPainter::UiPainter(Vec2 screenSize) : screen(screenSize), font(&Font::Default()) {}
@@ -88,7 +95,7 @@ std::vector<UiPainter::LocalQuad> UiPainter::SliceQuads(const Vec2 corners[4], S
 
 void UiPainter::EmitQuads(const Vec2 corners[4], Vec4 color, Sprite sprite, Vec4 uvRect, FillMode fill,
                           float fillAmount) {
-    if (fill == FillMode::Horizontal && fillAmount <= 0)
+    if (Invisible(color) || (fill == FillMode::Horizontal && fillAmount <= 0))
         return;
     const SpriteRegion& region = SpriteAtlas::Get().Region(sprite);
     for (LocalQuad quad : SliceQuads(corners, sprite)) {
@@ -118,7 +125,7 @@ void UiPainter::EmitQuads(const Vec2 corners[4], Vec4 color, Sprite sprite, Vec4
 }
 
 void UiPainter::EmitRadial(const Vec2 corners[4], Vec4 color, Sprite sprite, Vec4 uvRect, float fillAmount) {
-    if (fillAmount <= 0)
+    if (Invisible(color) || fillAmount <= 0)
         return;
     const SpriteRegion& region = SpriteAtlas::Get().Region(sprite);
     // Angles from the top, clockwise; the square's corners are always vertices so that the
@@ -147,7 +154,7 @@ void UiPainter::EmitRadial(const Vec2 corners[4], Vec4 color, Sprite sprite, Vec
 
 void UiPainter::DrawText(const Vec2 corners[4], std::string_view text, float fontSize, Vec4 color,
                          TextAlignment alignment, bool wrap) {
-    if (text.empty() || fontSize <= 0)
+    if (text.empty() || fontSize <= 0 || Invisible(color))
         return;
     const Vec2 xAxis = corners[3] - corners[0], yAxis = corners[1] - corners[0];
     const float width = glm::length(xAxis), height = glm::length(yAxis);

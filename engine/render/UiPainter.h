@@ -56,6 +56,7 @@ public:
     // borderTexels × spriteBorderScale pixels. The UI sets it from its canvas scale.
     float spriteBorderScale = 0.5f;
 
+    // A colour of alpha 0 draws nothing: no vertices, no pixels blended.
     // corners: bottom-left, top-left, top-right, bottom-right (a rotated or skewed rectangle is
     // fine). uvRect (x, y, width, height) picks a part of the sprite, y up, whole = (0, 0, 1, 1).
     void DrawQuad(const Vec2 corners[4], Vec4 color, Sprite sprite = Sprite::Rectangle, Vec4 uvRect = {0, 0, 1, 1});

@@ -97,6 +97,43 @@ TEST_F(UiPainterTest, RadialFillStartsAtTheTopAndTurnsClockwise) {
     EXPECT_TRUE(painter.Vertices().empty());
 }
 
+TEST_F(UiPainterTest, ATransparentColourAddsNoVerticesAndOpenedRangesStayEmpty) {
+    struct Case {
+        const char* what;
+        float alpha;
+        bool drawn;
+    };
+    const Case cases[] = {{"opaque", 1, true},
+                          {"faint", 0.01f, true},
+                          {"transparent", 0, false},
+                          {"negative", -0.5f, false},
+                          {"not a number", NAN, false}};
+    for (const Case& c : cases) {
+        const Vec4 color(1, 0.5f, 0.25f, c.alpha);
+        using Draw = void (*)(UiPainter&, const Vec2*, Vec4);
+        const Draw draws[] = {
+            [](UiPainter& p, const Vec2* at, Vec4 colour) { p.DrawQuad(at, colour); },
+            [](UiPainter& p, const Vec2* at, Vec4 colour) { p.DrawImage(at, colour, Sprite::RoundedRectangle); },
+            [](UiPainter& p, const Vec2* at, Vec4 colour) {
+                p.DrawImage(at, colour, Sprite::Circle, FillMode::Radial360, 0.6f);
+            },
+            [](UiPainter& p, const Vec2* at, Vec4 colour) {
+                p.DrawImage(at, colour, Sprite::Rectangle, FillMode::Horizontal, 0.5f);
+            },
+            [](UiPainter& p, const Vec2* at, Vec4 colour) { p.DrawText(at, "Menu", 24, colour); },
+        };
+        for (std::size_t i = 0; i < std::size(draws); ++i) {
+            painter.Begin({540, 960});
+            draws[i](painter, corners, color);
+            EXPECT_EQ(!painter.Vertices().empty(), c.drawn) << c.what << ", drawing " << i;
+            std::size_t counted = 0;
+            for (const engine::UiDrawRange& range : painter.Ranges())
+                counted += range.vertexCount;
+            EXPECT_EQ(counted, painter.Vertices().size()) << c.what << ", drawing " << i;
+        }
+    }
+}
+
 TEST_F(UiPainterTest, RotatedRadialFillStaysInsideTheRotatedRectangle) {
     Vec2 turned[4];
     UiPainter::RectCorners({{100, 50}, {300, 150}}, 90, turned);
