@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -37,6 +38,30 @@ inline Picture Inspect(const std::string& path) {
     picture.lumaVariance = squares / count - mean * mean;
     picture.distinctColours = colours.size();
     return picture;
+}
+
+// The mean red, green and blue (0-255) of the square of side 2·half + 1 around pixel (x, y) from
+// the top-left, clipped to the picture; all -1 when the file is not a readable image.
+struct Colour {
+    double r = -1, g = -1, b = -1;
+};
+
+inline Colour MeanColourAround(const std::string& path, int x, int y, int half) {
+    Colour mean;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!pixels)
+        return mean;
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int py = std::max(0, y - half); py <= std::min(height - 1, y + half); ++py)
+        for (int px = std::max(0, x - half); px <= std::min(width - 1, x + half); ++px, ++count)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += pixels[3 * (static_cast<std::size_t>(py) * width + px) + c];
+    stbi_image_free(pixels);
+    if (count > 0)
+        mean = {sum[0] / count, sum[1] / count, sum[2] / count};
+    return mean;
 }
 
 }  // namespace e2e
