@@ -75,7 +75,7 @@ TEST(TooBigPropCue, OnlyPropsTooBigForThePlayerFlash) {
     };
     const Case cases[] = {
         {"a prop of the player's level is taken, not refused", 1, {1, 0, 0}, false, false, true},
-        {"a prop below the player's level after a level-up", 1.5f, {1, 0, 0}, false, true, false},
+        {"a prop of level 1.5 is above level 1", 1.5f, {1, 0, 0}, false, true, false},
         {"a too-big prop only a bot touches", 2, {30, 0, 0}, true, false, false},
         {"a too-big prop out of the player's reach", 2, {12, 0, 0}, false, false, false},
     };
