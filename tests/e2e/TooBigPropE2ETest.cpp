@@ -3,19 +3,14 @@
 // taken. F12 pictures are taken during the flash; the ui trace says which of them caught the
 // flash colour and which the prop's own, and where the prop stands on the screen. The pictures
 // are kept in the temp folder (whirlwind-too-big-*.png) to look at.
-#include "e2e/GameWindow.h"
-#include "e2e/Picture.h"
-#include "e2e/UiTrace.h"
+#include "e2e/WindowedGame.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <regex>
-#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,28 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
 
-std::vector<Json> TraceLines(const std::filesystem::path& trace) {
-    std::vector<Json> states;
-    std::istringstream lines(e2e::ReadText(trace));
-    for (std::string line; std::getline(lines, line);)
-        if (Json state = Json::parse(line, nullptr, /*allow_exceptions=*/false); state.is_object())
-            states.push_back(std::move(state));
-    return states;
-}
-
-// The flash as the trace last described it at `frame` (the trace has a line whenever it changes).
+// The flash as the trace last described it at `frame`.
 Json FlashAt(const std::vector<Json>& states, long frame) {
-    Json flash;
-    for (const Json& state : states)
-        if (state.value("frame", 0L) <= frame)
-            flash = state.value("tooBigFlash", Json());
-    return flash;
+    return e2e::ScreenAt(states, frame).value("tooBigFlash", Json());
 }
-
-struct Shot {
-    long frame = -1;
-    std::filesystem::path picture;
-};
 
 TEST(TooBigPropE2ETest, APropTooBigForThePlayerFlashesInTheWindowAndIsNotTaken) {
     if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
@@ -53,59 +30,35 @@ TEST(TooBigPropE2ETest, APropTooBigForThePlayerFlashesInTheWindowAndIsNotTaken) 
     e2e::GameWindow display;
     ASSERT_TRUE(display.Started()) << display.Error();
     testing_support::TempDir data;
-    const auto trace = std::filesystem::path(data.path()) / "trace.jsonl";
-    const auto log = std::filesystem::path(data.path()) / "game.log";
+    e2e::WindowedGame game(display, data.path(), "too-big");
     // Short frames slow the game down (0.6 of real time), so that one pulse of the flash spans
     // 30 frames and a picture's frame is well inside a lit or an unlit part.
-    e2e::Process game(
-        {WHIRLWIND_BINARY, "--scene",         "City",         "--window", "540x960",  "--seed", "3",  "--fixed-dt",
-         "0.01",           "--match-seconds", "60",           "--pilot",  "beginner", "--lang", "en", "--data-dir",
-         data.path(),      "--ui-trace",      trace.string(), "--verbose"},
-        e2e::Environment{{"DISPLAY", display.Display()}, {"SDL_AUDIODRIVER", "dummy"}}, log.string());
-    ASSERT_TRUE(game.Started());
-    const std::string window = display.Find(game);
-    ASSERT_FALSE(window.empty()) << "no game window\n" << e2e::ReadText(log);
+    ASSERT_NO_FATAL_FAILURE(
+        game.Start({WHIRLWIND_BINARY, "--scene", "City", "--window", "540x960", "--seed", "3", "--fixed-dt", "0.01",
+                    "--match-seconds", "60", "--pilot", "beginner", "--lang", "en", "--data-dir", data.path()}));
 
-    ASSERT_TRUE(e2e::WaitForScreen(
-        trace, [&] { return game.Running(); },
-        [](const Json& s) { return s.contains("tooBigFlash") && s["tooBigFlash"].is_object(); }, 60s))
+    ASSERT_TRUE(
+        game.WaitFor([](const Json& s) { return s.contains("tooBigFlash") && s["tooBigFlash"].is_object(); }, 60s))
         << "no prop flashed\n"
-        << e2e::ReadText(log);
+        << game.LogText();
 
-    const std::regex saved(R"(screenshot: (\S+whirlwind-(\d+)\.png))");
-    std::vector<Shot> shots;
+    std::vector<e2e::Shot> shots;
     for (int i = 0; i < 10; ++i) {
-        const auto before = e2e::ReadText(log).size();
-        display.Xdotool({"key", "--window", window, "F12"});
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string text = e2e::ReadText(log).substr(before);
-            std::smatch match;
-            if (std::regex_search(text, match, saved)) {
-                Shot shot;
-                shot.frame = std::stol(match[2].str());
-                shot.picture =
-                    std::filesystem::temp_directory_path() / ("whirlwind-too-big-" + std::to_string(i) + ".png");
-                std::filesystem::copy_file(match[1].str(), shot.picture,
-                                           std::filesystem::copy_options::overwrite_existing);
-                shots.push_back(shot);
-                break;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+        if (e2e::Shot shot = game.Shoot(std::to_string(i)); shot.frame >= 0)
+            shots.push_back(shot);
         std::this_thread::sleep_for(90ms);
     }
-    game.Signal(SIGTERM);
-    ASSERT_TRUE(game.Wait(60s).has_value()) << e2e::ReadText(log);
+    ASSERT_NO_FATAL_FAILURE(game.Stop());
 
     // A picture counts as lit (or unlit) when the trace says the same of the same prop for the
     // frames just before and after it too.
-    const std::vector<Json> states = TraceLines(trace);
+    const std::vector<Json> states = e2e::AllScreens(game.TracePath());
     struct Seen {
-        Shot shot;
+        e2e::Shot shot;
         Json flash;
     };
     std::vector<Seen> lit, unlit;
-    for (const Shot& shot : shots) {
+    for (const e2e::Shot& shot : shots) {
         const Json flash = FlashAt(states, shot.frame);
         if (!flash.is_object())
             continue;
@@ -128,25 +81,24 @@ TEST(TooBigPropE2ETest, APropTooBigForThePlayerFlashesInTheWindowAndIsNotTaken) 
                 continue;
             compared = true;
             const auto at = [](const Seen& s, int i) { return s.flash["at"][i].get<int>(); };
-            const e2e::Colour flashed = e2e::MeanColourAround(on.shot.picture.string(), at(on, 0), at(on, 1), 8);
-            const e2e::Colour own = e2e::MeanColourAround(off.shot.picture.string(), at(off, 0), at(off, 1), 8);
-            ASSERT_GE(flashed.r, 0) << on.shot.picture;
-            ASSERT_GE(own.r, 0) << off.shot.picture;
+            const e2e::Colour flashed = e2e::MeanColourAround(on.shot.kept.string(), at(on, 0), at(on, 1), 8);
+            const e2e::Colour own = e2e::MeanColourAround(off.shot.kept.string(), at(off, 0), at(off, 1), 8);
+            ASSERT_GE(flashed.r, 0) << on.shot.kept;
+            ASSERT_GE(own.r, 0) << off.shot.kept;
             const bool redProp = own.r > own.g + 40 && own.r > own.b + 40;
             const double ownRedness = own.r - (own.g + own.b) / 2,
                          flashRedness = flashed.r - (flashed.g + flashed.b) / 2;
             if (redProp) {
                 EXPECT_LT(flashed.r + flashed.g + flashed.b, 0.75 * (own.r + own.g + own.b))
-                    << "the red " << on.flash["name"] << " goes dark: " << on.shot.picture << " vs "
-                    << off.shot.picture;
+                    << "the red " << on.flash["name"] << " goes dark: " << on.shot.kept << " vs " << off.shot.kept;
             } else {
                 EXPECT_GT(flashRedness, ownRedness + 30)
-                    << "the " << on.flash["name"] << " goes red: " << on.shot.picture << " vs " << off.shot.picture;
+                    << "the " << on.flash["name"] << " goes red: " << on.shot.kept << " vs " << off.shot.kept;
             }
         }
     EXPECT_TRUE(compared) << "no lit and unlit picture of one prop";
     for (const Seen& seen : lit)
-        EXPECT_GT(e2e::Inspect(seen.shot.picture.string()).distinctColours, 800u) << seen.shot.picture;
+        EXPECT_GT(e2e::Inspect(seen.shot.kept.string()).distinctColours, 800u) << seen.shot.kept;
 
     // Touching it never took it: the player is still at level 1 while its first flash shows.
     for (const Json& state : states)

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/GameWindow.h"
 
@@ -23,6 +24,26 @@ inline nlohmann::json LastScreen(const std::filesystem::path& trace) {
         if (!line.empty())
             last = line;
     return nlohmann::json::parse(last, nullptr, /*allow_exceptions=*/false);
+}
+
+// Every screen of the trace, in order (a line is written whenever the screen changes).
+inline std::vector<nlohmann::json> AllScreens(const std::filesystem::path& trace) {
+    std::vector<nlohmann::json> screens;
+    std::istringstream lines(ReadText(trace));
+    for (std::string line; std::getline(lines, line);)
+        if (nlohmann::json screen = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+            screen.is_object())
+            screens.push_back(std::move(screen));
+    return screens;
+}
+
+// The screen as it stood at `frame`: the last one traced at or before it; a null value before the first.
+inline nlohmann::json ScreenAt(const std::vector<nlohmann::json>& screens, long frame) {
+    nlohmann::json found;
+    for (const nlohmann::json& screen : screens)
+        if (screen.value("frame", 0L) <= frame)
+            found = screen;
+    return found;
 }
 
 // Polls the trace until `holds` is true of its last screen, the game stops running or `limit` passes.
