@@ -5,7 +5,11 @@
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace leaderboard {
 namespace {
@@ -135,12 +139,45 @@ std::int64_t Number(const redisReply* element) {
     return std::stoll(Text(element));
 }
 
+// A cluster node's redirection: "MOVED <slot> <host>:<port>" or "ASK <slot> <host>:<port>" (an
+// empty host means the node that answered).
+struct Redirection {
+    bool moved = false;
+    std::string host;
+    int port = 0;
+};
+
+std::optional<Redirection> RedirectionOf(const redisReply* reply) {
+    if (reply->type != REDIS_REPLY_ERROR)
+        return std::nullopt;
+    const std::string_view text(reply->str, reply->len);
+    Redirection redirection;
+    if (text.starts_with("MOVED "))
+        redirection.moved = true;
+    else if (!text.starts_with("ASK "))
+        return std::nullopt;
+    const size_t addressStart = text.find(' ', text.find(' ') + 1);
+    const size_t colon = text.rfind(':');
+    if (addressStart == std::string_view::npos || colon == std::string_view::npos || colon < addressStart)
+        return std::nullopt;
+    redirection.host = std::string(text.substr(addressStart + 1, colon - addressStart - 1));
+    const std::string_view portText = text.substr(colon + 1);
+    const auto [end, failure] = std::from_chars(portText.data(), portText.data() + portText.size(), redirection.port);
+    if (failure != std::errc() || end != portText.data() + portText.size() || redirection.port < 1 ||
+        redirection.port > 65535)
+        return std::nullopt;
+    return redirection;
+}
+
 }  // namespace
 
 class RedisBoardStore::Connection {
 public:
     explicit Connection(RedisBoardStore& store) : store(store), context(store.Borrow()) {}
-    ~Connection() { store.Return(context, healthy); }
+    ~Connection() {
+        if (context)
+            store.Return(context, healthy);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -178,8 +215,38 @@ private:
         return reply;
     }
 
-    // One command, its answer as it came (an error reply too); no answer throws.
+    // One command, its answer as it came (an error reply too); no answer throws. On a Redis
+    // Cluster a node that does not serve the board's slot redirects: MOVED (the slot is served
+    // elsewhere now: every later command goes there) or ASK (it is being moved: this one
+    // command goes there, announced by ASKING).
     Reply Send(const std::vector<std::string>& words) {
+        Reply reply = SendOn(context, words);
+        for (int hop = 0; hop < kMaxRedirections; ++hop) {
+            const std::optional<Redirection> redirection = RedirectionOf(reply.get());
+            if (!redirection)
+                return reply;
+            if (redirection->moved) {
+                store.MoveTo(redirection->host, redirection->port);
+                redisContext* old = std::exchange(context, nullptr);
+                redisFree(old);
+                context = store.Open();
+                reply = SendOn(context, words);
+            } else {
+                redisContext* asked = store.Connect(redirection->host, redirection->port);
+                try {
+                    SendOn(asked, {"ASKING"});
+                    reply = SendOn(asked, words);
+                } catch (...) {
+                    redisFree(asked);
+                    throw;
+                }
+                redisFree(asked);
+            }
+        }
+        return reply;
+    }
+
+    Reply SendOn(redisContext* on, const std::vector<std::string>& words) {
         std::vector<const char*> pointers;
         std::vector<size_t> lengths;
         for (const std::string& word : words) {
@@ -187,10 +254,10 @@ private:
             lengths.push_back(word.size());
         }
         Reply reply(static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(words.size()), pointers.data(), lengths.data())));
+            redisCommandArgv(on, static_cast<int>(words.size()), pointers.data(), lengths.data())));
         if (!reply) {
-            healthy = false;
-            throw StoreError(std::string("redis: ") + (context->errstr[0] ? context->errstr : "no answer"));
+            healthy = healthy && on != context;
+            throw StoreError(std::string("redis: ") + (on->errstr[0] ? on->errstr : "no answer"));
         }
         return reply;
     }
@@ -210,15 +277,39 @@ RedisBoardStore::~RedisBoardStore() {
         redisFree(context);
 }
 
-redisContext* RedisBoardStore::Open() const {
+redisContext* RedisBoardStore::Open() {
+    std::string toHost;
+    int toPort = 0;
+    {
+        std::lock_guard lock(mutex);
+        toHost = host;
+        toPort = port;
+    }
+    return Connect(toHost, toPort);
+}
+
+void RedisBoardStore::MoveTo(const std::string& toHost, int toPort) {
+    std::vector<redisContext*> old;
+    {
+        std::lock_guard lock(mutex);
+        if (!toHost.empty())
+            host = toHost;
+        port = toPort;
+        old.swap(idle);  // connected to the node that redirected
+    }
+    for (redisContext* context : old)
+        redisFree(context);
+}
+
+redisContext* RedisBoardStore::Connect(const std::string& toHost, int toPort) const {
     const timeval timeout{2, 0};
-    redisContext* context = redisConnectWithTimeout(host.c_str(), port, timeout);
+    redisContext* context = redisConnectWithTimeout(toHost.c_str(), toPort, timeout);
     if (!context)
         throw StoreError("redis: out of memory");
     if (context->err) {
         const std::string message = context->errstr;
         redisFree(context);
-        throw StoreError("redis: cannot connect to " + host + ":" + std::to_string(port) + ": " + message);
+        throw StoreError("redis: cannot connect to " + toHost + ":" + std::to_string(toPort) + ": " + message);
     }
     redisSetTimeout(context, timeout);
     return context;

@@ -1,7 +1,8 @@
 // The shared store: a Redis sorted set ranks the players, a hash holds each player's best, name
 // and place in the set, and one key per submission remembers it for a week. Every change is one
 // Lua script, so several service processes can share the board without races; the submissions
-// that arrive together go in one script run. All keys carry
+// that arrive together go in one script run. On a Redis Cluster it follows the nodes' MOVED and
+// ASK redirections to the node that serves the board's slot. All keys carry
 // one hash tag, so that on a Redis Cluster the board lives in one slot and the scripts may run.
 #pragma once
 
@@ -46,16 +47,21 @@ private:
     static constexpr size_t kMaxBatch = 64;
     // Batches on their way to Redis at once, each on a connection of its own.
     static constexpr int kSenders = 2;
+    // Cluster redirections followed for one command (a slot moves once, perhaps twice).
+    static constexpr int kMaxRedirections = 5;
 
     void SendBatch(const std::vector<Job*>& batch);
 
-    redisContext* Open() const;
+    redisContext* Open();  // to the node that serves the board now
+    redisContext* Connect(const std::string& toHost, int toPort) const;
+    // A cluster node said the board's slot is served at `host:port` now (an empty host: the same).
+    void MoveTo(const std::string& toHost, int toPort);
     redisContext* Borrow();
     void Return(redisContext* context, bool healthy);
 
+    std::mutex mutex;  // guards host, port and idle
     std::string host;
     int port;
-    std::mutex mutex;
     std::vector<redisContext*> idle;
     std::mutex queueMutex;
     std::condition_variable sent;

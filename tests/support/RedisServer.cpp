@@ -25,14 +25,20 @@ int FreeLoopbackPort() {
     return port;
 }
 
-RedisServer::RedisServer() {
+RedisServer::RedisServer(Mode mode) {
     for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
         port = FreeLoopbackPort();
         const std::string log = dir.path() + "/redis.log";
-        process = std::make_unique<e2e::Process>(
-            std::vector<std::string>{"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save",
-                                     "", "--appendonly", "no", "--dir", dir.path()},
-            e2e::Environment{}, log);
+        std::vector<std::string> arguments{"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1",
+                                           "--save",       "",       "--appendonly",       "no",     "--dir",
+                                           dir.path()};
+        if (mode == Mode::ClusterNode) {
+            // The cluster bus on a free port of its own (by default it is port + 10000).
+            busPort = FreeLoopbackPort();
+            arguments.insert(arguments.end(), {"--cluster-enabled", "yes", "--cluster-port", std::to_string(busPort),
+                                               "--cluster-config-file", "nodes-" + std::to_string(port) + ".conf"});
+        }
+        process = std::make_unique<e2e::Process>(arguments, e2e::Environment{}, log);
         if (!process->Started()) {
             problem = "redis-server could not be started (is it installed? scripts/install-deps installs it)";
             return;
