@@ -47,6 +47,8 @@ struct PhaseFigures {
     double p99Ms = 0;
     double drawCalls = 0;
     double triangles = 0;
+    double meshesDrawn = 0;   // mesh renderers inside the view, per frame
+    double meshesCulled = 0;  // mesh renderers culled by the view, per frame
     double firstFrameMs = 0;
     double worstAfterFirstMs = 0;
 };
@@ -93,6 +95,8 @@ void Measure(benchmark::State& state, const std::string& name, double firstFrame
     std::vector<double> frames;
     double drawCalls = 0;
     double triangles = 0;
+    double drawn = 0;
+    double culled = 0;
     for (auto _ : state) {
         const double ms = RenderOneFrame();
         state.SetIterationTime(ms / 1e3);
@@ -100,12 +104,16 @@ void Measure(benchmark::State& state, const std::string& name, double firstFrame
         const auto& stats = engine::RenderSystem::Get().LastFrameStats();
         drawCalls += stats.drawCalls;
         triangles += static_cast<double>(stats.triangles);
+        drawn += stats.visibleMeshes;
+        culled += stats.culledMeshes;
     }
     PhaseFigures& phase = figures[name];
     phase.medianMs = Percentile(frames, 0.5);
     phase.p99Ms = Percentile(frames, 0.99);
     phase.drawCalls = drawCalls / static_cast<double>(frames.size());
     phase.triangles = triangles / static_cast<double>(frames.size());
+    phase.meshesDrawn = drawn / static_cast<double>(frames.size());
+    phase.meshesCulled = culled / static_cast<double>(frames.size());
     if (firstFrameMs > 0) {
         phase.firstFrameMs = firstFrameMs;
         phase.worstAfterFirstMs = *std::max_element(frames.begin(), frames.end());
@@ -116,6 +124,8 @@ void Measure(benchmark::State& state, const std::string& name, double firstFrame
     state.counters["p99_ms"] = phase.p99Ms;
     state.counters["draw_calls"] = phase.drawCalls;
     state.counters["triangles"] = phase.triangles;
+    state.counters["meshes_drawn"] = phase.meshesDrawn;
+    state.counters["meshes_culled"] = phase.meshesCulled;
 }
 
 void BM_ClearOnly(benchmark::State& state) {
@@ -165,16 +175,17 @@ void PrintSummary() {
     const double clear = before > 0 && after > 0 ? (before + after) / 2 : std::max(before, after);
     std::printf("\nclear-only frame at %dx%d: median %.2f ms before the matches, %.2f ms after (baseline %.2f ms)\n",
                 kWidth, kHeight, before, after, clear);
-    std::printf("%-14s %9s %9s %8s %8s %9s %6s %10s\n", "phase", "median", "p99", "med/clr", "p99/med", "fps(med)",
-                "calls", "triangles");
+    std::printf("%-14s %9s %9s %8s %8s %9s %6s %10s %7s %7s\n", "phase", "median", "p99", "med/clr", "p99/med",
+                "fps(med)", "calls", "triangles", "drawn", "culled");
     for (const char* arena : kArenas)
         for (const char* phase : kPhases) {
             const std::string name = std::string(arena) + "/" + phase;
             const PhaseFigures& f = figures[name];
             if (f.medianMs <= 0 || clear <= 0)
                 continue;
-            std::printf("%-14s %6.2f ms %6.2f ms %8.1f %8.2f %9.0f %6.0f %10.0f\n", name.c_str(), f.medianMs, f.p99Ms,
-                        f.medianMs / clear, f.p99Ms / f.medianMs, 1e3 / f.medianMs, f.drawCalls, f.triangles);
+            std::printf("%-14s %6.2f ms %6.2f ms %8.1f %8.2f %9.0f %6.0f %10.0f %7.0f %7.0f\n", name.c_str(),
+                        f.medianMs, f.p99Ms, f.medianMs / clear, f.p99Ms / f.medianMs, 1e3 / f.medianMs, f.drawCalls,
+                        f.triangles, f.meshesDrawn, f.meshesCulled);
             if (f.firstFrameMs > 0)
                 std::printf("%-14s first frame %.1f ms, worst frame after it %.1f ms\n", "", f.firstFrameMs,
                             f.worstAfterFirstMs);

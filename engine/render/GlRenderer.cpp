@@ -2,6 +2,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/AlphaMipChain.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/GlShaders.h"
@@ -134,7 +135,12 @@ GLuint GlRenderer::MakeAlphaTexture(int width, int height, const std::uint8_t* p
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Levels made here, not by glGenerateMipmap: the software driver would compile a shader for
+    // that while the game starts.
+    int level = 1;
+    for (const AlphaLevel& smaller : AlphaMipChain(width, height, pixels))
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, smaller.width, smaller.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     smaller.texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
