@@ -86,9 +86,21 @@ bool GlRenderer::Init(std::string& error) {
         !uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error))
         return false;
 
-    glGenBuffers(1, &instanceBuffer);
-    glGenVertexArrays(1, &quadVao);
-    glGenBuffers(1, &quadBuffer);
+    glGenVertexArrays(1, &shadowVao);
+    glGenBuffers(1, &shadowBuffer);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+    FloatAttribute(0, 3, sizeof(BlobShadow), offsetof(BlobShadow, centre), true);
+    FloatAttribute(1, 2, sizeof(BlobShadow), offsetof(BlobShadow, radius), true);
+    FloatAttribute(2, 1, sizeof(BlobShadow), offsetof(BlobShadow, opacity), true);
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleBuffer);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    FloatAttribute(0, 3, sizeof(ParticleInstance), offsetof(ParticleInstance, position), true);
+    FloatAttribute(1, 1, sizeof(ParticleInstance), offsetof(ParticleInstance, size), true);
+    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), true);
 
     glGenVertexArrays(1, &textVao);
     glGenBuffers(1, &textBuffer);
@@ -120,11 +132,12 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vertices);
         glDeleteBuffers(1, &gpu.indices);
+        glDeleteBuffers(1, &gpu.instances);
     }
-    const GLuint buffers[] = {instanceBuffer, quadBuffer, textBuffer, uiBuffer};
+    const GLuint buffers[] = {shadowBuffer, particleBuffer, textBuffer, uiBuffer};
     glDeleteBuffers(4, buffers);
-    const GLuint arrays[] = {quadVao, textVao, uiVao};
-    glDeleteVertexArrays(3, arrays);
+    const GLuint arrays[] = {shadowVao, particleVao, textVao, uiVao};
+    glDeleteVertexArrays(4, arrays);
     const GLuint textures[] = {fontTexture, spriteTexture};
     glDeleteTextures(2, textures);
 }
@@ -156,6 +169,12 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertices);
         glGenBuffers(1, &gpu.indices);
+        glGenBuffers(1, &gpu.instances);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
+        for (int column = 0; column < 4; ++column)
+            FloatAttribute(3 + column, 4, sizeof(MeshInstance), column * sizeof(Vec4), true);
+        FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), true);
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
@@ -218,33 +237,13 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const Mat4& viewProjection) 
     meshProgram.Set("uAmbient", frame.settings.ambientColor);
     SetFog(meshProgram, frame);
 
-    // Every batch's instances go into one buffer; each draw reads its own stretch of it.
-    std::size_t total = 0;
-    for (int i = 0; i < frame.batchCount; ++i)
-        total += frame.batches[i].instances.size();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
-    std::size_t offset = 0;
-    for (int i = 0; i < frame.batchCount; ++i) {
-        const auto& instances = frame.batches[i].instances;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                        static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
-        offset += instances.size();
-    }
-
-    offset = 0;
     for (int i = 0; i < frame.batchCount; ++i) {
         const MeshBatch& batch = frame.batches[i];
         GpuMesh& gpu = Upload(*batch.mesh);
         glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const std::size_t base = offset * sizeof(MeshInstance);
-        for (int column = 0; column < 4; ++column)
-            FloatAttribute(3 + column, 4, sizeof(MeshInstance), base + column * sizeof(Vec4), true);
-        FloatAttribute(7, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), true);
+        Stream(gpu.instances, batch.instances.size() * sizeof(MeshInstance), batch.instances.data());
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
-        offset += batch.instances.size();
     }
     glDisable(GL_CULL_FACE);
 }
@@ -262,11 +261,8 @@ void GlRenderer::DrawShadows(const FrameData& frame, const Mat4& viewProjection)
     shadowProgram.Use();
     shadowProgram.Set("uViewProjection", viewProjection);
     SetFog(shadowProgram, frame);
-    glBindVertexArray(quadVao);
-    Stream(quadBuffer, frame.shadows.size() * sizeof(BlobShadow), frame.shadows.data());
-    FloatAttribute(0, 3, sizeof(BlobShadow), offsetof(BlobShadow, centre), true);
-    FloatAttribute(1, 2, sizeof(BlobShadow), offsetof(BlobShadow, radius), true);
-    FloatAttribute(2, 1, sizeof(BlobShadow), offsetof(BlobShadow, opacity), true);
+    glBindVertexArray(shadowVao);
+    Stream(shadowBuffer, frame.shadows.size() * sizeof(BlobShadow), frame.shadows.data());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -284,11 +280,8 @@ void GlRenderer::DrawParticles(const FrameData& frame, const Mat4& viewProjectio
     particleProgram.Set("uCameraRight", frame.cameraRight);
     particleProgram.Set("uCameraUp", frame.cameraUp);
     SetFog(particleProgram, frame);
-    glBindVertexArray(quadVao);
-    Stream(quadBuffer, frame.particles.size() * sizeof(ParticleInstance), frame.particles.data());
-    FloatAttribute(0, 3, sizeof(ParticleInstance), offsetof(ParticleInstance, position), true);
-    FloatAttribute(1, 1, sizeof(ParticleInstance), offsetof(ParticleInstance, size), true);
-    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), true);
+    glBindVertexArray(particleVao);
+    Stream(particleBuffer, frame.particles.size() * sizeof(ParticleInstance), frame.particles.data());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.particles.size()));
 }
 

@@ -26,8 +26,13 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
 private:
+    // Every vertex array's attributes are set once: the software driver takes an array whose
+    // attributes change from frame to frame for a new vertex layout and compiles its vertex
+    // code again, tens of milliseconds in the middle of a match. Per-frame data is streamed
+    // into each array's own buffer instead.
     struct GpuMesh {
         GLuint vao = 0, vertices = 0, indices = 0;
+        GLuint instances = 0;  // this frame's model matrices and colours
         GLsizei indexCount = 0;
         std::uint64_t revision = 0;
     };
@@ -48,8 +53,8 @@ private:
 
     GlProgram meshProgram, shadowProgram, particleProgram, textProgram, uiProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    GLuint instanceBuffer = 0;
-    GLuint quadVao = 0, quadBuffer = 0;  // shadows and particles: per-instance data only
+    GLuint shadowVao = 0, shadowBuffer = 0;      // per-instance data only
+    GLuint particleVao = 0, particleBuffer = 0;  // per-instance data only
     GLuint textVao = 0, textBuffer = 0;
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint fontTexture = 0, spriteTexture = 0;
