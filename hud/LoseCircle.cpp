@@ -8,18 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
+#include "menus/BindClick.h"
 #include "services/AdsManager.h"
 #include "services/GameAudio.h"
 
 void LoseCircle::Start() {
-    if (!adsButton) {
-        engine::Log::Error("LoseCircle '{}': no adsButton; the revive is not offered", gameObject().name);
-        return;
-    }
-    adsButton->onClick.AddListener([self = engine::Ref<LoseCircle>(this)] {
-        if (self)
-            self->ShowReviveAd();
-    });
+    BindClick(adsButton, *this, &LoseCircle::ShowReviveAd, "revive");
 }
 
 void LoseCircle::TimerStart() {

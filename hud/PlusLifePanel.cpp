@@ -4,25 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "menus/BindClick.h"
 #include "menus/ShopPanel.h"
 #include "services/AdsManager.h"
 
 void PlusLifePanel::Start() {
-    const engine::Ref<PlusLifePanel> self(this);
-    if (NoButton)
-        NoButton->onClick.AddListener([self] {
-            if (self)
-                self->ClosePanel();
-        });
-    else
-        engine::Log::Error("PlusLifePanel '{}': no NoButton", gameObject().name);
-    if (yesButton)
-        yesButton->onClick.AddListener([self] {
-            if (self)
-                self->ShowBoostAd();
-        });
-    else
-        engine::Log::Error("PlusLifePanel '{}': no yesButton", gameObject().name);
+    BindClick(NoButton, *this, &PlusLifePanel::ClosePanel, "no");
+    BindClick(yesButton, *this, &PlusLifePanel::ShowBoostAd, "yes");
 }
 
 void PlusLifePanel::ClosePanel() {

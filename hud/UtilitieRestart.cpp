@@ -2,22 +2,15 @@
 #include "hud/UtilitieRestart.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "menus/BindClick.h"
 
 #include <string>
 
 void UtilitieRestart::Start() {
     restartButton = GetComponent<engine::Button>();
-    if (!restartButton) {
-        engine::Log::Error("UtilitieRestart '{}': no button on this object", gameObject().name);
-        return;
-    }
-    restartButton->onClick.AddListener([self = engine::Ref<UtilitieRestart>(this)] {
-        if (self)
-            self->Restart();
-    });
+    BindClick(restartButton, *this, &UtilitieRestart::Restart, "restart");
 }
 
 void UtilitieRestart::Restart() {

@@ -1,4 +1,4 @@
-// Binds a menu component's click handler to a button through a Ref, so that a button that
+// Binds a component's click handler (menus, HUD panels) to a button through a Ref, so that a button that
 // outlives its component does nothing instead of calling into a destroyed one. A missing
 // button is bad scene content: one error line, and the handler stays unbound.
 #pragma once

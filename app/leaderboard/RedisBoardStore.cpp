@@ -340,29 +340,7 @@ void RedisBoardStore::Return(redisContext* context, bool healthy) {
 SubmitResult RedisBoardStore::Submit(const Score& score) {
     Job job;
     job.score = &score;
-    std::unique_lock lock(queueMutex);
-    queue.push_back(&job);
-    while (!job.done) {
-        if (sending >= kSenders || queue.empty()) {  // queue empty: another sender took this job
-            sent.wait(lock);
-            continue;
-        }
-        // The submissions that came while the batches before ran form the next one; it goes out
-        // while another still runs, so that Redis does not wait for the service between them.
-        ++sending;
-        std::vector<Job*> batch;
-        const size_t count = std::min(queue.size(), kMaxBatch);
-        batch.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
-        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
-        lock.unlock();
-        SendBatch(batch);
-        lock.lock();
-        --sending;
-        for (Job* done : batch)
-            done->done = true;
-        sent.notify_all();
-    }
-    lock.unlock();
+    sends.Run(job, [this](const std::vector<Job*>& batch) { SendBatch(batch); });
     if (job.error)
         std::rethrow_exception(job.error);
     return job.result;

@@ -6,9 +6,9 @@
 // one hash tag, so that on a Redis Cluster the board lives in one slot and the scripts may run.
 #pragma once
 
+#include "app/leaderboard/BatchQueue.h"
 #include "app/leaderboard/BoardStore.h"
 
-#include <condition_variable>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -63,10 +63,9 @@ private:
     std::string host;
     int port;
     std::vector<redisContext*> idle;
-    std::mutex queueMutex;
-    std::condition_variable sent;
-    std::vector<Job*> queue;
-    int sending = 0;
+    // The submissions that came while the batches before ran form the next one; it goes out
+    // while another still runs, so that Redis does not wait for the service between them.
+    BatchQueue<Job> sends{kSenders, kMaxBatch};
     std::mutex digestsMutex;
     std::map<const char*, std::string> digests;  // script text → its digest
 };

@@ -235,26 +235,7 @@ void SqliteBoardStore::ReturnReader(std::unique_ptr<Connection> connection) {
 SubmitResult SqliteBoardStore::Submit(const Score& score) {
     Job job;
     job.score = &score;
-    std::unique_lock lock(queueMutex);
-    queue.push_back(&job);
-    while (!job.done) {
-        if (committing) {
-            committed.wait(lock);
-            continue;
-        }
-        // The submissions that came while the last batch synced form the next one.
-        committing = true;
-        std::vector<Job*> batch;
-        batch.swap(queue);
-        lock.unlock();
-        CommitBatch(batch);
-        lock.lock();
-        committing = false;
-        for (Job* done : batch)
-            done->done = true;
-        committed.notify_all();
-    }
-    lock.unlock();
+    commits.Run(job, [this](const std::vector<Job*>& batch) { CommitBatch(batch); });
     if (job.error)
         std::rethrow_exception(job.error);
     if (job.result.outcome != SubmitOutcome::Conflict)

@@ -3,6 +3,7 @@
 // answered. Reads use connections of their own so that they never wait for a write.
 #pragma once
 
+#include "app/leaderboard/BatchQueue.h"
 #include "app/leaderboard/BoardStore.h"
 #include "app/leaderboard/RankIndex.h"
 
@@ -56,10 +57,8 @@ private:
     void ReturnReader(std::unique_ptr<Connection> connection);
 
     std::filesystem::path file;
-    std::mutex queueMutex;
-    std::condition_variable committed;
-    std::vector<Job*> queue;
-    bool committing = false;
+    // The submissions that came while the last batch synced form the next one.
+    BatchQueue<Job> commits{1};
     std::mutex writeMutex;
     RankIndex ranks;
     std::atomic<std::uint64_t> topVersion = 0;

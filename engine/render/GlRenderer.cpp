@@ -31,6 +31,14 @@ void Stream(GLuint buffer, std::size_t bytes, const void* data) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// A vertex array with a buffer of its own, both bound, for attributes to be set on once.
+void NewStreamArray(GLuint& vao, GLuint& buffer) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
 void FloatAttribute(GLuint index, int components, std::size_t stride, std::size_t offset, bool perInstance) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), Offset(offset));
@@ -86,34 +94,22 @@ bool GlRenderer::Init(std::string& error) {
         !uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error))
         return false;
 
-    glGenVertexArrays(1, &shadowVao);
-    glGenBuffers(1, &shadowBuffer);
-    glBindVertexArray(shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+    NewStreamArray(shadowVao, shadowBuffer);
     FloatAttribute(0, 3, sizeof(BlobShadow), offsetof(BlobShadow, centre), true);
     FloatAttribute(1, 2, sizeof(BlobShadow), offsetof(BlobShadow, radius), true);
     FloatAttribute(2, 1, sizeof(BlobShadow), offsetof(BlobShadow, opacity), true);
 
-    glGenVertexArrays(1, &particleVao);
-    glGenBuffers(1, &particleBuffer);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    NewStreamArray(particleVao, particleBuffer);
     FloatAttribute(0, 3, sizeof(ParticleInstance), offsetof(ParticleInstance, position), true);
     FloatAttribute(1, 1, sizeof(ParticleInstance), offsetof(ParticleInstance, size), true);
     FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), true);
 
-    glGenVertexArrays(1, &textVao);
-    glGenBuffers(1, &textBuffer);
-    glBindVertexArray(textVao);
-    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    NewStreamArray(textVao, textBuffer);
     FloatAttribute(0, 3, sizeof(WorldTextVertex), offsetof(WorldTextVertex, position), false);
     FloatAttribute(1, 2, sizeof(WorldTextVertex), offsetof(WorldTextVertex, uv), false);
     FloatAttribute(2, 4, sizeof(WorldTextVertex), offsetof(WorldTextVertex, color), false);
 
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiBuffer);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    NewStreamArray(uiVao, uiBuffer);
     FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), false);
     FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), false);
     FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), false);

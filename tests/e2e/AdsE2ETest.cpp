@@ -22,14 +22,13 @@ using e2e::Shows;
 
 constexpr int kVideoSeconds = 2;
 
-class AdsE2ETest : public ::testing::TestWithParam<const char*> {
+class AdsE2ETest : public e2e::WindowTest<::testing::TestWithParam<const char*>> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "ads-" + std::string(GetParam()));
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        NewGame("ads-" + std::string(GetParam()));
     }
 
     // Seed 8 with this frame time: the player, left where it starts, is swallowed about 24 s of
@@ -55,10 +54,6 @@ protected:
         for (const auto& [name, rect] : screen["buttonRects"].items())
             EXPECT_LE(rect[3].get<int>(), top) << name << " reaches under the banner";
     }
-
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_P(AdsE2ETest, AWatchedVideoRevivesAtOnceAndAVideoClosedEarlyWaitsForTheCountdown) {

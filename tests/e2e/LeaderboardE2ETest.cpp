@@ -39,20 +39,16 @@ size_t GoldPixels(const std::filesystem::path& path) {
     return gold;
 }
 
-class LeaderboardE2ETest : public ::testing::Test {
+class LeaderboardE2ETest : public e2e::WindowTest<::testing::Test> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "leaderboard");
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        NewGame("leaderboard");
     }
 
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
     testing_support::TempDir serviceData;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(LeaderboardE2ETest, TheGlobalBoardShowsOtherPlayersAndThePlayersOwnRowMarked) {

@@ -19,19 +19,14 @@ using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using e2e::Shows;
 
-class MatchLoopE2ETest : public ::testing::TestWithParam<const char*> {
+class MatchLoopE2ETest : public e2e::WindowTest<::testing::TestWithParam<const char*>> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "loop-" + std::string(GetParam()));
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        NewGame("loop-" + std::string(GetParam()));
     }
-
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_P(MatchLoopE2ETest, PlaysAMatchSeesTheResultsAndTheLeaderboardAndContinuesIntoTheNextMatch) {

@@ -28,15 +28,14 @@ using e2e::Shows;
 // The shop's second colour, the one the player picks (sky blue).
 constexpr float kChosen[] = {0.25f, 0.6f, 1};
 
-class MenuShopE2ETest : public ::testing::Test {
+class MenuShopE2ETest : public e2e::WindowTest<::testing::Test> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
         if (!testing_support::Xvfb::ProgramAvailable("xmodmap"))
             GTEST_SKIP() << "xmodmap is not installed; scripts/install-deps installs it";
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The Cyrillic letters of the name get keys of their own, as on a Russian keyboard (see
         // the UI demo's test for why xdotool's own remapping is not enough).
         const e2e::ToolResult mapped = e2e::RunTool(
@@ -48,7 +47,7 @@ protected:
     }
 
     void StartGame(const char* language) {
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "menu-" + std::string(language));
+        NewGame("menu-" + std::string(language));
         // No browser opens from a test.
         e2e::Environment environment{{"WHIRLWIND_URL_OPENER", "true"}};
         e2e::PreloadGlDriver(environment);
@@ -120,10 +119,6 @@ protected:
             sameColour = sameColour && std::abs(player["colour"][i].get<float>() - colour[i]) < 1e-4f;
         return player["name"] == name && player["lvl"] == lvl && sameColour;
     }
-
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBackAndKeepsItAll) {

@@ -22,16 +22,15 @@ using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using e2e::Shows;
 
-class PauseE2ETest : public ::testing::Test {
+class PauseE2ETest : public e2e::WindowTest<::testing::Test> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
         if (!testing_support::Xvfb::ProgramAvailable("xwininfo"))
             GTEST_SKIP() << "xwininfo is not installed; scripts/install-deps installs it";
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "pause");
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        NewGame("pause");
     }
 
     // In the City, or in the menu the game starts in.
@@ -64,10 +63,6 @@ protected:
     }
 
     std::filesystem::path Shoot(const std::string& name) { return game->Shoot(name).kept; }
-
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(PauseE2ETest, EscapePausesResumeCountsInFocusLossPausesAndSettingsSurviveARestart) {

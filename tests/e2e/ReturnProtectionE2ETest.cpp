@@ -21,19 +21,14 @@ using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using e2e::Shows;
 
-class ReturnProtectionE2ETest : public ::testing::Test {
+class ReturnProtectionE2ETest : public e2e::WindowTest<::testing::Test> {
 protected:
     void SetUp() override {
-        if (const std::string missing = e2e::GameWindow::MissingTools(); !missing.empty())
-            GTEST_SKIP() << missing;
-        display = std::make_unique<e2e::GameWindow>();
-        ASSERT_TRUE(display->Started()) << display->Error();
-        game = std::make_unique<e2e::WindowedGame>(*display, data.path(), "return");
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        NewGame("return");
     }
-
-    std::unique_ptr<e2e::GameWindow> display;
-    testing_support::TempDir data;
-    std::unique_ptr<e2e::WindowedGame> game;
 };
 
 TEST_F(ReturnProtectionE2ETest, TheReturnBlinksAndTheResultsShowWithoutTheDeathBanner) {

@@ -20,6 +20,7 @@
 #include "e2e/GameWindow.h"
 #include "e2e/Picture.h"
 #include "e2e/UiTrace.h"
+#include "support/Process.h"
 
 namespace e2e {
 
@@ -166,6 +167,28 @@ private:
     std::string shotPrefix;
     std::unique_ptr<Process> game;
     std::string window;
+};
+
+// A window test: the private display up (the test skipped where Xvfb or xdotool is missing), a
+// data folder of its own, and the game it starts there (`game`, made by the test).
+template <typename Base = ::testing::Test>
+class WindowTest : public Base {
+protected:
+    void SetUp() override {
+        if (const std::string missing = GameWindow::MissingTools(); !missing.empty())
+            GTEST_SKIP() << missing;
+        display = std::make_unique<GameWindow>();
+        ASSERT_TRUE(display->Started()) << display->Error();
+    }
+
+    // The game of this test, its screenshots kept as whirlwind-<shotPrefix>-<name>.png.
+    void NewGame(const std::string& shotPrefix) {
+        game = std::make_unique<WindowedGame>(*display, data.path(), shotPrefix);
+    }
+
+    std::unique_ptr<GameWindow> display;
+    testing_support::TempDir data;
+    std::unique_ptr<WindowedGame> game;
 };
 
 }  // namespace e2e
