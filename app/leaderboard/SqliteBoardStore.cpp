@@ -179,7 +179,15 @@ private:
     std::unique_ptr<Connection> connection;
 };
 
-SqliteBoardStore::SqliteBoardStore(std::filesystem::path path) : file(std::move(path)) {
+namespace {
+
+std::filesystem::path LockFileOf(std::filesystem::path database) {
+    return database += ".lock";
+}
+
+}  // namespace
+
+SqliteBoardStore::SqliteBoardStore(std::filesystem::path path) : file(std::move(path)), onlyWriter(LockFileOf(file)) {
     writer = Open();
     Execute(writer->get(), kSchema);
     // A commit reaches the disk before the service answers: an acknowledged score outlives a

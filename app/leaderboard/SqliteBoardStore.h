@@ -5,6 +5,7 @@
 
 #include "app/leaderboard/BatchQueue.h"
 #include "app/leaderboard/BoardStore.h"
+#include "app/leaderboard/FileLock.h"
 #include "app/leaderboard/RankIndex.h"
 
 #include <atomic>
@@ -19,7 +20,8 @@ namespace leaderboard {
 
 class SqliteBoardStore : public BoardStore {
 public:
-    // Opens or creates `file`; throws StoreError when it cannot be used.
+    // Opens or creates `file`; throws StoreError when it cannot be used or another process
+    // serves it.
     explicit SqliteBoardStore(std::filesystem::path file);
     ~SqliteBoardStore() override;
     SqliteBoardStore(const SqliteBoardStore&) = delete;
@@ -57,6 +59,8 @@ private:
     void ReturnReader(std::unique_ptr<Connection> connection);
 
     std::filesystem::path file;
+    // One process serves a file: the rank index and the top version are this process's own.
+    FileLock onlyWriter;
     // The submissions that came while the last batch synced form the next one.
     BatchQueue<Job> commits{1};
     std::mutex writeMutex;

@@ -239,4 +239,22 @@ TEST(SqliteBoard, RanksAreRebuiltWhenTheStoreOpensAgain) {
         << "equal scores: the first keeps its place";
 }
 
+TEST(SqliteBoard, OneStoreServesAFileAtATime) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    {
+        leaderboard::SqliteBoardStore first(file);
+        first.Submit({TestId(1), "Ann", 10, TestId(101)});
+        try {
+            leaderboard::SqliteBoardStore second(file);
+            ADD_FAILURE() << "a second store opened a file that is being served";
+        } catch (const leaderboard::StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find("held by another process"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(first.Find(TestId(1))->score, 10) << "the refused store left the first one working";
+    }
+    leaderboard::SqliteBoardStore again(file);
+    EXPECT_EQ(again.Find(TestId(1))->score, 10) << "the lock ends with the store that held it";
+}
+
 }  // namespace

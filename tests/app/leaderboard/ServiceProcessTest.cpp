@@ -101,6 +101,25 @@ TEST(ServiceProcess, SigtermFinishesTheRequestInFlightAndClosesTheStore) {
     EXPECT_EQ(standing->score, 42);
 }
 
+TEST(ServiceProcess, ASecondServiceOnTheSameDataFolderRefusesToStart) {
+    TempDir dir;
+    auto first = std::make_unique<LeaderboardServiceProcess>(std::vector<std::string>{"--data-dir", dir.path()},
+                                                             dir.path() + "/first.log");
+    ASSERT_GT(first->Port(), 0) << first->Log();
+    {
+        LeaderboardServiceProcess second({"--data-dir", dir.path()}, dir.path() + "/second.log");
+        EXPECT_EQ(second.Port(), 0) << second.Log();
+        EXPECT_EQ(second.Child().Wait(std::chrono::seconds(10)), std::optional<int>(1));
+        EXPECT_NE(second.Log().find("leaderboard.db.lock is held by another process"), std::string::npos)
+            << second.Log();
+    }
+    first->Child().Signal(SIGTERM);
+    EXPECT_EQ(first->Child().Wait(std::chrono::seconds(10)), std::optional<int>(0)) << first->Log();
+    first.reset();
+    LeaderboardServiceProcess next({"--data-dir", dir.path()}, dir.path() + "/next.log");
+    EXPECT_GT(next.Port(), 0) << "the folder is free once its service has stopped: " << next.Log();
+}
+
 TEST(ServiceProcess, KillNineDuringAWriteLoadLosesNoAcknowledgedScore) {
     TempDir dir;
     const std::filesystem::path file = std::filesystem::path(dir.path()) / "leaderboard.db";
