@@ -162,16 +162,17 @@ struct GameFlags {
     }
 };
 
-// The simulated ad network of this run: its banner advertises the game's other arena in the
-// player's language, and a seeded run fails the same loads every time. Nobody watches a headless
-// run, so it has no ads unless asked for: its matches play out as they did before ads came.
+// The simulated ad network of this run: its banner advertises the game's two arenas in the
+// player's language (it stays up in both, so it names neither as "the other one"), and a seeded
+// run fails the same loads every time. Nobody watches a headless run, so it has no ads unless
+// asked for: its matches play out as they did before ads came.
 void InstallAdNetwork(const GameFlags& game, const engine::ApplicationOptions& options) {
     engine::SimulatedAdSettings ads = game.ads;
     if (options.headless && !game.adsGiven)
         ads = engine::SimulatedAdSettings::Off();
     ads.houseAd = engine::SystemLanguages::Current() == engine::SystemLanguage::Russian
-                      ? "Whirlwind: загляни в Гавань!"
-                      : "Whirlwind: try the Harbor arena!";
+                      ? "Whirlwind: Город и Гавань ждут!"
+                      : "Whirlwind: the City and the Harbor await!";
     if (options.seed)
         ads.seed = *options.seed;
     engine::AdNetwork::Install(std::make_unique<engine::SimulatedAdNetwork>(ads));
