@@ -14,6 +14,11 @@ namespace leaderboard {
 // The longest top list the board serves.
 constexpr int kTopRows = 100;
 
+// How long a submission's key is kept. The game retries a submission until it is answered, so a
+// retry comes within minutes; a repeat after this counts as a new submission, which changes
+// nothing on the board but the name, as each player keeps their best.
+constexpr std::int64_t kSubmissionKeptSeconds = 7 * 24 * 60 * 60;
+
 // One player's place on the board. Ranks start at 1; equal scores rank by who reached them first.
 struct Standing {
     std::string player;  // the install's random id; never shown to other players

@@ -1,9 +1,11 @@
 // SQLite board: players (best score, last name, when the best was reached) and submissions (the
-// idempotency keys, whose sequence number orders equal scores). Only bound parameters reach SQL.
+// idempotency keys, whose sequence number orders equal scores, kept for kSubmissionKeptSeconds).
+// Only bound parameters reach SQL.
 #include "app/leaderboard/SqliteBoardStore.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -17,7 +19,8 @@ CREATE TABLE IF NOT EXISTS submissions (
     submission TEXT NOT NULL UNIQUE,
     player TEXT NOT NULL,
     name TEXT NOT NULL,
-    score INTEGER NOT NULL);
+    score INTEGER NOT NULL,
+    at INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS players (
     player TEXT PRIMARY KEY,
     name TEXT NOT NULL,
@@ -25,6 +28,11 @@ CREATE TABLE IF NOT EXISTS players (
     reached INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS players_by_rank ON players (score DESC, reached ASC);
 )sql";
+// Files made before keys were forgotten have no `at`: their keys count from the upgrade.
+const char* const kHasSubmissionTimes = "SELECT 1 FROM pragma_table_info('submissions') WHERE name = 'at'";
+const char* const kAddSubmissionTimes = "ALTER TABLE submissions ADD COLUMN at INTEGER NOT NULL DEFAULT 0";
+const char* const kStampSubmissions = "UPDATE submissions SET at = ?1";
+const char* const kIndexSubmissionTimes = "CREATE INDEX IF NOT EXISTS submissions_by_age ON submissions (at)";
 
 [[noreturn]] void Fail(sqlite3* database) {
     throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(database));
@@ -41,7 +49,11 @@ void Execute(sqlite3* database, const char* sql) {
 
 const char* const kFindSubmission = "SELECT player, name, score FROM submissions WHERE submission = ?1";
 const char* const kRecordSubmission =
-    "INSERT INTO submissions (submission, player, name, score) VALUES (?1, ?2, ?3, ?4)";
+    "INSERT INTO submissions (submission, player, name, score, at) VALUES (?1, ?2, ?3, ?4, ?5)";
+// A bounded share each time, so that a large backlog never holds one commit long.
+constexpr std::int64_t kForgetAtOnce = 1000;
+const char* const kForgetSubmissions =
+    "DELETE FROM submissions WHERE seq IN (SELECT seq FROM submissions WHERE at < ?1 LIMIT ?2)";
 // The best score stays unless beaten, with the moment it was first reached; the name is always
 // the latest.
 const char* const kKeepBest =
@@ -187,9 +199,22 @@ std::filesystem::path LockFileOf(std::filesystem::path database) {
 
 }  // namespace
 
-SqliteBoardStore::SqliteBoardStore(std::filesystem::path path) : file(std::move(path)), onlyWriter(LockFileOf(file)) {
+std::int64_t SqliteBoardStore::SystemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+SqliteBoardStore::SqliteBoardStore(std::filesystem::path path, std::function<std::int64_t()> secondsNow)
+    : file(std::move(path)), onlyWriter(LockFileOf(file)), secondsNow(std::move(secondsNow)) {
     writer = Open();
     Execute(writer->get(), kSchema);
+    if (!Statement(*writer, kHasSubmissionTimes).Step()) {
+        Transaction upgrade(*writer);
+        Statement(*writer, kAddSubmissionTimes).Run();
+        Statement(*writer, kStampSubmissions).Bind(1, this->secondsNow()).Run();
+        upgrade.Commit();
+    }
+    Execute(writer->get(), kIndexSubmissionTimes);
     // A commit reaches the disk before the service answers: an acknowledged score outlives a
     // crash of the process and of the machine.
     Execute(writer->get(), "PRAGMA synchronous=FULL");
@@ -269,6 +294,7 @@ void SqliteBoardStore::CommitBatch(const std::vector<Job*>& batch) {
                 Statement(*writer, kRelease).Run();
             }
         }
+        ForgetOldSubmissions();
         transaction.Commit();
         // The ranks follow the commit, in its order; answers kept for the old top are dropped once
         // the new rows can be read.
@@ -286,6 +312,15 @@ void SqliteBoardStore::CommitBatch(const std::vector<Job*>& batch) {
             if (!job->error)
                 job->error = std::current_exception();
     }
+}
+
+void SqliteBoardStore::ForgetOldSubmissions() {
+    const std::int64_t now = secondsNow();
+    if (now < nextForget)
+        return;
+    Statement(*writer, kForgetSubmissions).Bind(1, now - kSubmissionKeptSeconds).Bind(2, kForgetAtOnce).Run();
+    // A full share may have left more behind: look again with the next commit, else in a minute.
+    nextForget = sqlite3_changes(writer->get()) < kForgetAtOnce ? now + 60 : now;
 }
 
 SubmitOutcome SqliteBoardStore::SubmitOne(Job& job) {
@@ -308,7 +343,8 @@ SubmitOutcome SqliteBoardStore::SubmitOne(Job& job) {
         }
     }
     Statement record(*writer, kRecordSubmission);
-    record.Bind(1, score.submission).Bind(2, score.player).Bind(3, score.name).Bind(4, score.score).Run();
+    record.Bind(1, score.submission).Bind(2, score.player).Bind(3, score.name).Bind(4, score.score);
+    record.Bind(5, secondsNow()).Run();
     const std::int64_t sequence = sqlite3_last_insert_rowid(writer->get());
     Statement keep(*writer, kKeepBest);
     keep.Bind(1, score.player).Bind(2, score.name).Bind(3, score.score).Bind(4, sequence);

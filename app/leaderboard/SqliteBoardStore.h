@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,7 +23,8 @@ class SqliteBoardStore : public BoardStore {
 public:
     // Opens or creates `file`; throws StoreError when it cannot be used or another process
     // serves it.
-    explicit SqliteBoardStore(std::filesystem::path file);
+    // `secondsNow` tells the time, in seconds, by which submission keys are forgotten.
+    explicit SqliteBoardStore(std::filesystem::path file, std::function<std::int64_t()> secondsNow = SystemSeconds);
     ~SqliteBoardStore() override;
     SqliteBoardStore(const SqliteBoardStore&) = delete;
     SqliteBoardStore& operator=(const SqliteBoardStore&) = delete;
@@ -36,6 +38,8 @@ public:
     const char* Kind() const override { return "sqlite"; }
 
     class Connection;  // one SQLite connection and the statements it keeps prepared
+
+    static std::int64_t SystemSeconds();
 
 private:
     class Reader;  // a read connection borrowed from the pool for one call
@@ -53,6 +57,8 @@ private:
 
     void CommitBatch(const std::vector<Job*>& batch);
     SubmitOutcome SubmitOne(Job& job);  // the outcome and the row; the rank is taken after the commit
+    // Drops keys older than kSubmissionKeptSeconds, a share at a time, in the open transaction.
+    void ForgetOldSubmissions();
 
     std::unique_ptr<Connection> Open() const;
     std::unique_ptr<Connection> BorrowReader();
@@ -61,6 +67,8 @@ private:
     std::filesystem::path file;
     // One process serves a file: the rank index and the top version are this process's own.
     FileLock onlyWriter;
+    std::function<std::int64_t()> secondsNow;
+    std::int64_t nextForget = 0;  // written under writeMutex
     // The submissions that came while the last batch synced form the next one.
     BatchQueue<Job> commits{1};
     std::mutex writeMutex;

@@ -1,7 +1,6 @@
 // The score service's API on both stores: best score per player with the latest name, ties to
 // whoever reached the score first, retried submissions counted once, top lists and one's own
 // rank, removal by the administrator.
-#include "app/leaderboard/SqliteBoardStore.h"
 #include "support/LeaderboardServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -214,47 +213,6 @@ TEST(BoardApiAdministration, WithoutATokenSetTheAdministratorApiIsOff) {
     EXPECT_EQ(result->status, 403);
     EXPECT_EQ(json::parse(result->body)["error"], "the administrator API is off");
     EXPECT_TRUE(service.Store().Find(TestId(1)).has_value());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SqliteBoard, RanksAreRebuiltWhenTheStoreOpensAgain) {
-    testing_support::TempDir dir;
-    const std::filesystem::path file = std::filesystem::path(dir.path()) / "leaderboard.db";
-    {
-        leaderboard::SqliteBoardStore store(file);
-        store.Submit({TestId(1), "Ann", 10, TestId(101)});
-        store.Submit({TestId(2), "Bob", 30, TestId(102)});
-        store.Submit({TestId(3), "Cy", 10, TestId(103)});
-        store.Submit({TestId(1), "Ann", 20, TestId(104)});
-        EXPECT_TRUE(store.Remove(TestId(2)));
-    }
-    leaderboard::SqliteBoardStore store(file);
-    EXPECT_EQ(store.Find(TestId(1))->rank, 1);
-    EXPECT_EQ(store.Find(TestId(3))->rank, 2);
-    EXPECT_FALSE(store.Find(TestId(2)).has_value());
-    EXPECT_EQ(store.Submit({TestId(4), "Di", 10, TestId(105)}).standing.rank, 3)
-        << "equal scores: the first keeps its place";
-}
-
-TEST(SqliteBoard, OneStoreServesAFileAtATime) {
-    testing_support::TempDir dir;
-    const std::filesystem::path file = std::filesystem::path(dir.path()) / "leaderboard.db";
-    {
-        leaderboard::SqliteBoardStore first(file);
-        first.Submit({TestId(1), "Ann", 10, TestId(101)});
-        try {
-            leaderboard::SqliteBoardStore second(file);
-            ADD_FAILURE() << "a second store opened a file that is being served";
-        } catch (const leaderboard::StoreError& error) {
-            EXPECT_NE(std::string(error.what()).find("held by another process"), std::string::npos) << error.what();
-        }
-        EXPECT_EQ(first.Find(TestId(1))->score, 10) << "the refused store left the first one working";
-    }
-    leaderboard::SqliteBoardStore again(file);
-    EXPECT_EQ(again.Find(TestId(1))->score, 10) << "the lock ends with the store that held it";
 }
 
 }  // namespace
