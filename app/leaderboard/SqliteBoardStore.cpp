@@ -32,7 +32,6 @@ CREATE INDEX IF NOT EXISTS players_by_rank ON players (score DESC, reached ASC);
 const char* const kHasSubmissionTimes = "SELECT 1 FROM pragma_table_info('submissions') WHERE name = 'at'";
 const char* const kAddSubmissionTimes = "ALTER TABLE submissions ADD COLUMN at INTEGER NOT NULL DEFAULT 0";
 const char* const kStampSubmissions = "UPDATE submissions SET at = ?1";
-const char* const kIndexSubmissionTimes = "CREATE INDEX IF NOT EXISTS submissions_by_age ON submissions (at)";
 
 [[noreturn]] void Fail(sqlite3* database) {
     throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(database));
@@ -50,10 +49,12 @@ void Execute(sqlite3* database, const char* sql) {
 const char* const kFindSubmission = "SELECT player, name, score FROM submissions WHERE submission = ?1";
 const char* const kRecordSubmission =
     "INSERT INTO submissions (submission, player, name, score, at) VALUES (?1, ?2, ?3, ?4, ?5)";
-// A bounded share each time, so that a large backlog never holds one commit long.
+// The oldest keys, a bounded share at a time so that a backlog never holds one commit long. Keys
+// are made in the order of their sequence, so the oldest are the first by it: no index of their
+// times is needed (one would slow every submission down).
 constexpr std::int64_t kForgetAtOnce = 1000;
 const char* const kForgetSubmissions =
-    "DELETE FROM submissions WHERE seq IN (SELECT seq FROM submissions WHERE at < ?1 LIMIT ?2)";
+    "DELETE FROM submissions WHERE seq IN (SELECT seq FROM submissions ORDER BY seq LIMIT ?2) AND at < ?1";
 // The best score stays unless beaten, with the moment it was first reached; the name is always
 // the latest.
 const char* const kKeepBest =
@@ -214,7 +215,6 @@ SqliteBoardStore::SqliteBoardStore(std::filesystem::path path, std::function<std
         Statement(*writer, kStampSubmissions).Bind(1, this->secondsNow()).Run();
         upgrade.Commit();
     }
-    Execute(writer->get(), kIndexSubmissionTimes);
     // A commit reaches the disk before the service answers: an acknowledged score outlives a
     // crash of the process and of the machine.
     Execute(writer->get(), "PRAGMA synchronous=FULL");
