@@ -4,7 +4,8 @@
 // compare the service with it). Each case runs the service in this process and a wrk-like load
 // (bench/HttpLoad.h) for a fixed time, with redis-benchmark's settings: the same number of
 // kept-alive connections and of load threads, no pipelining. Each case also reports what the
-// load cost its generator and, on Redis, how busy the Redis server was (1 = one core).
+// load cost its generator and, on Redis, how busy the Redis server was (1 = one core) and its
+// CPU time a request.
 #include "app/leaderboard/LeaderboardServer.h"
 #include "app/leaderboard/OpenBoardStore.h"
 #include "bench/HttpLoad.h"
@@ -198,9 +199,12 @@ bench::HttpLoadResult Measure(benchmark::State& state, const std::string& kind, 
     state.counters["errors"] = static_cast<double>(load.errors);
     if (load.requests > 0)
         state.counters["load_cpu_us"] = load.cpuSeconds * 1e6 / static_cast<double>(load.requests);
-    if (redis > 0)
-        state.counters["redis_cores"] =
-            (ProcessCpuSeconds(redis) - redisBefore) / std::chrono::duration<double>(kRunTime).count();
+    if (redis > 0) {
+        const double redisSeconds = ProcessCpuSeconds(redis) - redisBefore;
+        state.counters["redis_cores"] = redisSeconds / std::chrono::duration<double>(kRunTime).count();
+        if (load.requests > 0)
+            state.counters["redis_cpu_us"] = redisSeconds * 1e6 / static_cast<double>(load.requests);
+    }
     if (load.errors > 0)
         std::fprintf(stderr, "%s: %ld failed requests, the first: %s\n", kind.c_str(), load.errors,
                      load.firstError.c_str());
@@ -241,6 +245,7 @@ struct RawRun {
     double perSecond = 0;
     double cpuMicroseconds = 0;  // redis-benchmark's own, per request
     double redisCores = 0;
+    double redisCpuMicroseconds = 0;  // Redis's, per request
 };
 
 // redis-benchmark against the same server, with the service's load settings.
@@ -268,7 +273,9 @@ RawRun RedisBenchmark(const std::vector<std::string>& command) {
     wait4(pid, &status, 0, &usage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RawRun run;
-    run.redisCores = (ProcessCpuSeconds(SharedRedis().pid) - redisBefore) / seconds;
+    const double redisSeconds = ProcessCpuSeconds(SharedRedis().pid) - redisBefore;
+    run.redisCores = redisSeconds / seconds;
+    run.redisCpuMicroseconds = redisSeconds * 1e6 / kRequests;
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.cpuMicroseconds = cpu * 1e6 / kRequests;
@@ -303,6 +310,7 @@ void RawRedis(benchmark::State& state, const std::string& which) {
         state.counters["per_second"] = rate;
         state.counters["load_cpu_us"] = run.cpuMicroseconds;
         state.counters["redis_cores"] = run.redisCores;
+        state.counters["redis_cpu_us"] = run.redisCpuMicroseconds;
         if (rate == 0)
             state.SkipWithError("redis-benchmark gave no figure (is it installed?)");
     }

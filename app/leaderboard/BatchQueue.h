@@ -1,6 +1,6 @@
 // Group work of the stores: callers that arrive while earlier batches run wait, and go out
 // together in the next one, run on the thread of one of them. So one synced commit (SQLite) or
-// one script run (Redis) serves every submission that came meanwhile.
+// one pipeline (Redis) serves every submission that came meanwhile.
 #pragma once
 
 #include <algorithm>
@@ -19,35 +19,58 @@ public:
         : inFlight(inFlight), maxBatch(maxBatch) {}
 
     // Queues `job` and returns once a batch holding it has run, here or on another caller's
-    // thread. `runBatch(const std::vector<Job*>&)` runs outside the lock.
+    // thread. `runBatch(const std::vector<Job*>&)` runs outside the lock. Each caller is woken
+    // only for its own job (done, or its turn to run the next batch), not whenever any batch
+    // ends: with dozens of callers waiting, waking them all for every batch cost more CPU than
+    // the batches.
     template <typename RunBatch>
     void Run(Job& job, RunBatch&& runBatch) {
+        std::condition_variable wake;  // outlives every notify: notifiers hold the lock, and
+                                       // this caller leaves only after seeing `done` under it
         std::unique_lock lock(mutex);
-        queue.push_back(&job);
+        queue.push_back({&job, &wake});
         while (!job.done) {
             if (running >= inFlight || queue.empty()) {  // queue empty: another caller took this job
-                ran.wait(lock);
+                wake.wait(lock);
                 continue;
             }
             ++running;
             const std::size_t count = std::min(queue.size(), maxBatch);
-            const std::vector<Job*> batch(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+            const std::vector<Waiting> taken(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
             queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+            WakeNextRunner();  // another batch may go out beside this one
+            std::vector<Job*> batch;
+            for (const Waiting& waiting : taken)
+                batch.push_back(waiting.job);
             lock.unlock();
             runBatch(batch);
             lock.lock();
             --running;
-            for (Job* done : batch)
-                done->done = true;
-            ran.notify_all();
+            for (const Waiting& waiting : taken) {
+                waiting.job->done = true;
+                if (waiting.wake != &wake)
+                    waiting.wake->notify_one();
+            }
+            if (job.done)  // else this caller runs the next batch itself
+                WakeNextRunner();
         }
     }
 
 private:
     const int inFlight;
     const std::size_t maxBatch;
+    struct Waiting {
+        Job* job;
+        std::condition_variable* wake;  // its caller's
+    };
+
+    // With the lock held: the first caller still waiting runs the next batch if a slot is free.
+    void WakeNextRunner() {
+        if (running < inFlight && !queue.empty())
+            queue.front().wake->notify_one();
+    }
+
     std::mutex mutex;
-    std::condition_variable ran;
-    std::vector<Job*> queue;
+    std::vector<Waiting> queue;
     int running = 0;
 };

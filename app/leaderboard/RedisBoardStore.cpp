@@ -1,11 +1,34 @@
-// Redis board. The sorted set's members are "<inverted sequence>:<player>", so that among equal
-// scores the one reached first sorts last by member and so first in a reverse range.
+// Redis board. The sorted set's member is the player, and its score is made of the player's best
+// and the order in which they reached it: best * 2^23 + (2^23 - 1 - tie), where `tie` counts
+// the players who reached that exact score before (a hash of counters, one field per score). A
+// higher best always sorts higher and, among equal bests, the one reached first has the higher
+// number, so a reverse range lists the board in order. Scores are at most 10^9 < 2^30, so the
+// number stays below 2^53 and Redis's double holds it exactly. `ZADD GT` keeps each player's
+// best without reading it first: a retry, or an equal score reached later, takes a later tie and
+// so a lower number, which GT leaves alone. Beyond 2^23 - 1 players on one exact score the tie
+// stops counting: those players share one number and Redis orders them by id.
+//
+// A submission's key holds its fingerprint (player, score, name) after a letter for how far it
+// got, so that a service killed half way through loses nothing:
+//   p  claimed: the key is taken; the best and the name may not have been written;
+//   w  written: the best, the name and then this letter were written, in that order on one
+//      connection (Redis runs a connection's commands in order);
+//   d  done: written, and the top version moved if the player's row was among the best rows.
+// A repeat of a claimed submission writes again (harmless when the first attempt did write: its
+// later tie changes nothing, its name is the same); a repeat of a written one whose row is among
+// the best rows moves the top version (the first attempt may have died before it did); a done
+// one only reads. So a repeat never writes an older name over a newer one once its first
+// attempt has landed; before that, only the same player's later results could come between,
+// and the game sends those only after this one was answered.
 #include "app/leaderboard/RedisBoardStore.h"
+
+#include "app/leaderboard/RequestChecks.h"
 
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,116 +37,33 @@
 namespace leaderboard {
 namespace {
 
-const char* const kRankKey = "{whirlwind}:rank";
-const char* const kPlayersKey = "{whirlwind}:players";
-const char* const kSequenceKey = "{whirlwind}:sequence";
+const char* const kBoardKey = "{whirlwind}:board";  // sorted set: player -> best and tie order
+const char* const kNamesKey = "{whirlwind}:names";  // hash: player -> the name they last used
+const char* const kTiesKey = "{whirlwind}:ties";    // hash: score -> players who have reached it
 const char* const kTopVersionKey = "{whirlwind}:top-version";
-const std::string kSubmissionPrefix = "{whirlwind}:submission:";
-const char* const kSubmissionSeconds = "604800";  // a retry comes within minutes; a week is plenty
+const std::string kSubmissionPrefix = "{whirlwind}:submitted:";
 
-// The submissions that arrive together, in one script run: Redis's cost of a call (reading it,
-// finding the script, answering) is shared by the batch.
-// KEYS: rank, players, sequence, top version, then each submission's key. ARGV: seconds to keep
-// a submission key, rows in the longest top list, then player, name and score of each
-// submission. Answers, for each submission, {outcome, best, rank, name}: outcome 0 stored,
-// 1 repeated, 2 conflict; best 0 when a repeated submission finds the player removed.
-const char* const kSubmitScript = R"lua(
-local count = #KEYS - 4
-local answers = {}
-local n = 0
-local function answer(outcome, best, rank, name)
-  answers[n + 1], answers[n + 2], answers[n + 3], answers[n + 4] = outcome, best, rank, name
-  n = n + 4
-end
-local sequence = redis.call('INCRBY', KEYS[3], count) - count
-local topRows = tonumber(ARGV[2])
-local topChanged = false
-for i = 1, count do
-  local player, name, scoreText = ARGV[3 * i], ARGV[3 * i + 1], ARGV[3 * i + 2]
-  local key = KEYS[4 + i]
-  local fingerprint = player .. '\n' .. scoreText .. '\n' .. name
-  local prior = redis.call('GET', key)
-  sequence = sequence + 1
-  if prior then
-    if prior ~= fingerprint then
-      answer(2, 0, 0, '')
-    else
-      local row = redis.call('HGET', KEYS[2], player)
-      if row then
-        local best, member, rowName = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
-        answer(1, tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, rowName)
-      else
-        answer(1, 0, 0, '')
-      end
-    end
-  else
-    redis.call('SET', key, fingerprint, 'EX', ARGV[1])
-    local score = tonumber(scoreText)
-    local old = redis.call('HGET', KEYS[2], player)
-    local member = nil
-    local bestText = scoreText
-    if old then
-      local oldScore, oldMember = string.match(old, '^(%d+)\n([^\n]+)\n')
-      if tonumber(oldScore) >= score then
-        member, bestText = oldMember, oldScore
-      else
-        redis.call('ZREM', KEYS[1], oldMember)
-      end
-    end
-    if not member then
-      member = string.format('%015d', 999999999999999 - sequence) .. ':' .. player
-      redis.call('ZADD', KEYS[1], scoreText, member)
-    end
-    redis.call('HSET', KEYS[2], player, bestText .. '\n' .. member .. '\n' .. name)
-    local rank = redis.call('ZREVRANK', KEYS[1], member) + 1
-    if rank <= topRows then topChanged = true end
-    answer(0, tonumber(bestText), rank, name)
-  end
-end
-if topChanged then redis.call('INCR', KEYS[4]) end
-return answers
-)lua";
+constexpr std::int64_t kTieSlots = std::int64_t{1} << 23;
+constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
+static_assert((kMaxScore + 1) * kTieSlots <= kExactInDouble, "a board number must be exact in a double");
 
-// KEYS: rank, players. ARGV: limit. Answers player, name, score for each row, highest first.
-const char* const kTopScript = R"lua(
-local members = redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
-local rows = {}
-for _, member in ipairs(members) do
-  local player = string.sub(member, 17)
-  local row = redis.call('HGET', KEYS[2], player)
-  if row then
-    local best, _, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
-    table.insert(rows, player)
-    table.insert(rows, name)
-    table.insert(rows, best)
-  end
-end
-return rows
-)lua";
+// The board's number for `score` reached by `tie` players before.
+std::int64_t BoardNumber(std::int64_t score, std::int64_t tie) {
+    return score * kTieSlots + (kTieSlots - 1 - std::clamp<std::int64_t>(tie, 0, kTieSlots - 1));
+}
 
-// KEYS: rank, players. ARGV: player. Answers {} or {best, rank, name}.
-const char* const kFindScript = R"lua(
-local row = redis.call('HGET', KEYS[2], ARGV[1])
-if not row then return {} end
-local best, member, name = string.match(row, '^(%d+)\n([^\n]+)\n(.*)$')
-return {tonumber(best), redis.call('ZREVRANK', KEYS[1], member) + 1, name}
-)lua";
-
-// KEYS: rank, players, top version. ARGV: player. Answers 1 when a row was removed.
-const char* const kRemoveScript = R"lua(
-local row = redis.call('HGET', KEYS[2], ARGV[1])
-if not row then return 0 end
-local _, member = string.match(row, '^(%d+)\n([^\n]+)\n')
-redis.call('ZREM', KEYS[1], member)
-redis.call('HDEL', KEYS[2], ARGV[1])
-redis.call('INCR', KEYS[3])
-return 1
-)lua";
+using Words = std::vector<std::string>;
 
 struct ReplyDeleter {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+
+const redisReply* Checked(const redisReply* reply) {
+    if (reply->type == REDIS_REPLY_ERROR)
+        throw StoreError("redis: " + std::string(reply->str, reply->len));
+    return reply;
+}
 
 std::string Text(const redisReply* element) {
     if (element->type == REDIS_REPLY_STRING || element->type == REDIS_REPLY_STATUS)
@@ -136,8 +76,49 @@ std::string Text(const redisReply* element) {
 std::int64_t Number(const redisReply* element) {
     if (element->type == REDIS_REPLY_INTEGER)
         return element->integer;
-    return std::stoll(Text(element));
+    const std::string text = Text(element);
+    std::int64_t number = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (failure != std::errc() || end != text.data() + text.size())
+        throw StoreError("redis: not a number: " + text);
+    return number;
 }
+
+// The best score in a board number as Redis answers it (the text of a double).
+std::int64_t BestOf(const redisReply* element) {
+    const std::string text = Text(element);
+    double number = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (failure != std::errc() || end != text.data() + text.size() || !(number >= 0) ||
+        number >= static_cast<double>(kExactInDouble) || number != std::floor(number))
+        throw StoreError("redis: not a board number: " + text);
+    return static_cast<std::int64_t>(number) / kTieSlots;
+}
+
+}  // namespace
+
+enum class RedisBoardStore::Claim : int { New, Claimed, Written, Done, Conflict };
+
+// How far an earlier attempt of a submission got, from what its key held.
+RedisBoardStore::Claim RedisBoardStore::ClaimOf(const redisReply* prior, const std::string& fingerprint) {
+    if (prior->type == REDIS_REPLY_NIL)
+        return Claim::New;
+    const std::string text = Text(prior);
+    if (text.size() != fingerprint.size() + 1 || text.compare(1, std::string::npos, fingerprint) != 0)
+        return Claim::Conflict;
+    switch (text[0]) {
+        case 'p':
+            return Claim::Claimed;
+        case 'w':
+            return Claim::Written;
+        case 'd':
+            return Claim::Done;
+        default:
+            return Claim::Conflict;
+    }
+}
+
+namespace {
 
 // A cluster node's redirection: "MOVED <slot> <host>:<port>" or "ASK <slot> <host>:<port>" (an
 // empty host means the node that answered).
@@ -181,85 +162,136 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs a script with its keys and arguments: by its digest, which Redis keeps once it has
-    // seen the script, or with its text when Redis does not know it (first use, a restart).
-    Reply Script(const char* script, const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
-        std::vector<std::string> words{"EVALSHA", Digest(script), std::to_string(keys.size())};
-        words.insert(words.end(), keys.begin(), keys.end());
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        Reply reply = Send(words);
-        if (reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT")) {
-            words[0] = "EVAL";
-            words[1] = script;
-            reply = Send(words);
+    // Sends `commands` in one pipeline and answers their replies in order, error replies as Redis
+    // gave them; no answer throws. On a Redis Cluster a node that does not serve the board's slot
+    // redirects: MOVED (the slot is served elsewhere now: every later command goes there) or ASK
+    // (it is being moved: the redirected commands of this pipeline go there, each announced by
+    // ASKING). A MULTI ... EXEC run is one unit: redirected, Redis ran none of it, and it is sent
+    // again whole.
+    std::vector<Reply> Pipeline(const std::vector<Words>& commands) {
+        std::vector<Reply> replies(commands.size());
+        std::vector<Unit> pending = UnitsOf(commands);
+        redisContext* asked = nullptr;  // to the node an ASK named, for this pipeline only
+        try {
+            for (int hop = 0;; ++hop) {
+                SendUnits(asked ? asked : context, asked != nullptr, commands, pending, replies);
+                std::vector<Unit> redirected;
+                std::optional<Redirection> to;
+                for (const Unit& unit : pending) {
+                    for (size_t i = unit.first; i < unit.first + unit.count; ++i) {
+                        const std::optional<Redirection> here = RedirectionOf(replies[i].get());
+                        if (!here)
+                            continue;
+                        redirected.push_back(unit);
+                        if (!to || here->moved)  // a MOVED outranks an ASK
+                            to = here;
+                        break;
+                    }
+                }
+                if (redirected.empty() || hop == kMaxRedirections)
+                    break;
+                if (asked)
+                    redisFree(std::exchange(asked, nullptr));
+                if (to->moved) {
+                    store.MoveTo(to->host, to->port);
+                    redisFree(std::exchange(context, nullptr));
+                    context = store.Open();
+                } else {
+                    asked = store.Connect(to->host, to->port);
+                }
+                pending = std::move(redirected);
+            }
+        } catch (...) {
+            if (asked)
+                redisFree(asked);
+            throw;
         }
-        return Checked(std::move(reply));
+        if (asked)
+            redisFree(asked);
+        return replies;
     }
 
-    Reply Command(const std::vector<std::string>& words) { return Checked(Send(words)); }
+    // One command; an error reply throws.
+    Reply Command(const Words& words) {
+        Reply reply = std::move(Pipeline({words}).front());
+        Checked(reply.get());
+        return reply;
+    }
+
+    // `commands` in one MULTI ... EXEC, so that no other client's command comes between them; the
+    // replies of EXEC (an array, one for each command). An error reply throws.
+    Reply Transaction(const std::vector<Words>& commands) {
+        std::vector<Words> words{{"MULTI"}};
+        words.insert(words.end(), commands.begin(), commands.end());
+        words.push_back({"EXEC"});
+        std::vector<Reply> replies = Pipeline(words);
+        for (const Reply& reply : replies)
+            Checked(reply.get());
+        Reply results = std::move(replies.back());
+        if (results->type != REDIS_REPLY_ARRAY || results->elements != commands.size())
+            throw StoreError("redis: unexpected answer to a transaction");
+        return results;
+    }
 
 private:
-    // The script's SHA-1 digest as Redis names it, asked of Redis once per script and process.
-    std::string Digest(const char* script) {
-        std::lock_guard lock(store.digestsMutex);
-        auto found = store.digests.find(script);
-        if (found != store.digests.end())
-            return found->second;
-        Reply loaded = Checked(Send({"SCRIPT", "LOAD", script}));
-        return store.digests[script] = Text(loaded.get());
-    }
+    // Commands [first, first + count) of a pipeline, redirected together.
+    struct Unit {
+        size_t first = 0;
+        size_t count = 1;
+    };
 
-    Reply Checked(Reply reply) {
-        if (reply->type == REDIS_REPLY_ERROR)
-            throw StoreError("redis: " + std::string(reply->str, reply->len));
-        return reply;
-    }
-
-    // One command, its answer as it came (an error reply too); no answer throws. On a Redis
-    // Cluster a node that does not serve the board's slot redirects: MOVED (the slot is served
-    // elsewhere now: every later command goes there) or ASK (it is being moved: this one
-    // command goes there, announced by ASKING).
-    Reply Send(const std::vector<std::string>& words) {
-        Reply reply = SendOn(context, words);
-        for (int hop = 0; hop < kMaxRedirections; ++hop) {
-            const std::optional<Redirection> redirection = RedirectionOf(reply.get());
-            if (!redirection)
-                return reply;
-            if (redirection->moved) {
-                store.MoveTo(redirection->host, redirection->port);
-                redisContext* old = std::exchange(context, nullptr);
-                redisFree(old);
-                context = store.Open();
-                reply = SendOn(context, words);
-            } else {
-                redisContext* asked = store.Connect(redirection->host, redirection->port);
-                try {
-                    SendOn(asked, {"ASKING"});
-                    reply = SendOn(asked, words);
-                } catch (...) {
-                    redisFree(asked);
-                    throw;
-                }
-                redisFree(asked);
-            }
+    static std::vector<Unit> UnitsOf(const std::vector<Words>& commands) {
+        std::vector<Unit> units;
+        for (size_t i = 0; i < commands.size();) {
+            Unit unit{i, 1};
+            if (commands[i].front() == "MULTI")
+                while (unit.first + unit.count < commands.size() &&
+                       commands[unit.first + unit.count - 1].front() != "EXEC")
+                    ++unit.count;
+            units.push_back(unit);
+            i += unit.count;
         }
-        return reply;
+        return units;
     }
 
-    Reply SendOn(redisContext* on, const std::vector<std::string>& words) {
+    void SendUnits(redisContext* on, bool asking, const std::vector<Words>& commands, const std::vector<Unit>& units,
+                   std::vector<Reply>& replies) {
+        for (const Unit& unit : units) {
+            if (asking)
+                Append(on, {"ASKING"});
+            for (size_t i = unit.first; i < unit.first + unit.count; ++i)
+                Append(on, commands[i]);
+        }
+        for (const Unit& unit : units) {
+            if (asking)
+                Receive(on);  // its OK; inside a MULTI the flag lasts until EXEC
+            for (size_t i = unit.first; i < unit.first + unit.count; ++i)
+                replies[i] = Receive(on);
+        }
+    }
+
+    void Append(redisContext* on, const Words& words) {
         std::vector<const char*> pointers;
         std::vector<size_t> lengths;
         for (const std::string& word : words) {
             pointers.push_back(word.data());
             lengths.push_back(word.size());
         }
-        Reply reply(static_cast<redisReply*>(
-            redisCommandArgv(on, static_cast<int>(words.size()), pointers.data(), lengths.data())));
-        if (!reply) {
-            healthy = healthy && on != context;
-            throw StoreError(std::string("redis: ") + (on->errstr[0] ? on->errstr : "no answer"));
-        }
-        return reply;
+        if (redisAppendCommandArgv(on, static_cast<int>(words.size()), pointers.data(), lengths.data()) != REDIS_OK)
+            Fail(on);
+    }
+
+    Reply Receive(redisContext* on) {
+        void* reply = nullptr;
+        if (redisGetReply(on, &reply) != REDIS_OK || !reply)
+            Fail(on);
+        return Reply(static_cast<redisReply*>(reply));
+    }
+
+    // The connection cannot be used again: what was sent on it may be answered half.
+    [[noreturn]] void Fail(redisContext* on) {
+        healthy = healthy && on != context;
+        throw StoreError(std::string("redis: ") + (on->errstr[0] ? on->errstr : "no answer"));
     }
 
     RedisBoardStore& store;
@@ -268,11 +300,22 @@ private:
 };
 
 RedisBoardStore::RedisBoardStore(std::string host, int port) : host(std::move(host)), port(port) {
-    Connection connection(*this);
-    connection.Command({"PING"});
+    {
+        Connection connection(*this);
+        connection.Command({"PING"});
+    }
+    for (int i = 0; i < kSenders; ++i)
+        senders.emplace_back([this] { SendLoop(); });
 }
 
 RedisBoardStore::~RedisBoardStore() {
+    {
+        std::lock_guard lock(jobsMutex);
+        stopping = true;
+    }
+    arrived.notify_all();
+    for (std::thread& sender : senders)
+        sender.join();
     for (redisContext* context : idle)
         redisFree(context);
 }
@@ -340,77 +383,168 @@ void RedisBoardStore::Return(redisContext* context, bool healthy) {
 SubmitResult RedisBoardStore::Submit(const Score& score) {
     Job job;
     job.score = &score;
-    sends.Run(job, [this](const std::vector<Job*>& batch) { SendBatch(batch); });
+    {
+        std::unique_lock lock(jobsMutex);
+        waiting.push_back(&job);
+        arrived.notify_one();
+        // The sender marks the job done under the lock, so the job outlives its notify.
+        job.answered.wait(lock, [&job] { return job.done; });
+    }
     if (job.error)
         std::rethrow_exception(job.error);
     return job.result;
 }
 
-void RedisBoardStore::SendBatch(const std::vector<Job*>& batch) {
-    try {
-        std::vector<std::string> keys{kRankKey, kPlayersKey, kSequenceKey, kTopVersionKey};
-        std::vector<std::string> arguments{kSubmissionSeconds, std::to_string(kTopRows)};
-        for (const Job* job : batch) {
-            keys.push_back(kSubmissionPrefix + job->score->submission);
-            arguments.push_back(job->score->player);
-            arguments.push_back(job->score->name);
-            arguments.push_back(std::to_string(job->score->score));
+void RedisBoardStore::SendLoop() {
+    std::vector<Job*> claimed;
+    for (;;) {
+        std::vector<Job*> fresh;
+        {
+            std::unique_lock lock(jobsMutex);
+            if (claimed.empty())
+                arrived.wait(lock, [this] { return stopping || !waiting.empty(); });
+            if (claimed.empty() && waiting.empty())
+                return;  // stopping, with nothing left to send
+            const size_t count = std::min(waiting.size(), kMaxBatch);
+            fresh.assign(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
+            waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
         }
-        Connection connection(*this);
-        Reply reply = connection.Script(kSubmitScript, keys, arguments);
-        if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 * batch.size())
-            throw StoreError("redis: unexpected answer to a submission");
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const Score& score = *batch[i]->score;
-            redisReply* const* answer = reply->element + 4 * i;
-            const std::int64_t outcome = Number(answer[0]);
-            if (outcome == 2) {
-                batch[i]->result = {SubmitOutcome::Conflict, {}};
-                continue;
-            }
-            Standing standing{score.player, Text(answer[3]), Number(answer[1]), Number(answer[2])};
-            if (standing.rank == 0)  // repeated after the player was removed
-                standing = {score.player, score.name, score.score, 0};
-            batch[i]->result = {outcome == 1 ? SubmitOutcome::Repeated : SubmitOutcome::Stored, standing};
+        std::vector<Job*> finished;
+        try {
+            Cycle(claimed, fresh, finished);
+        } catch (...) {
+            // Every submission of the round trip is refused; its retry with the same key finds
+            // how far this attempt got and finishes it.
+            for (const std::vector<Job*>* jobs : {&claimed, &fresh})
+                for (Job* job : *jobs) {
+                    job->error = std::current_exception();
+                    finished.push_back(job);
+                }
+            claimed.clear();
         }
-    } catch (const StoreError&) {
-        // Redis does not undo a script that failed half way; each submission of the batch is
-        // refused, and its retry with the same key finds what was stored.
-        for (Job* job : batch)
-            job->error = std::current_exception();
+        std::lock_guard lock(jobsMutex);
+        for (Job* job : finished) {
+            job->done = true;
+            job->answered.notify_one();
+        }
     }
+}
+
+// The claimed submissions' writes: the best (GT keeps the higher number), the name, and the key
+// marked written, in that order on one connection, so that a key marked written means both
+// landed; then the reads of the answer. A repeat of a written submission only reads. The fresh
+// submissions' claims: the key taken (what it held before comes back) and the score's next tie.
+void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished) {
+    const auto writes = [](const Job& job) { return job.claim == Claim::New || job.claim == Claim::Claimed; };
+    std::vector<Words> commands;
+    for (const Job* job : claimed) {
+        const Score& score = *job->score;
+        if (writes(*job)) {
+            commands.push_back(
+                {"ZADD", kBoardKey, "GT", std::to_string(BoardNumber(score.score, job->tie)), score.player});
+            commands.push_back({"HSET", kNamesKey, score.player, score.name});
+            commands.push_back({"SET", job->key, 'w' + job->fingerprint, "XX", "KEEPTTL"});
+        }
+        commands.push_back({"ZSCORE", kBoardKey, score.player});
+        commands.push_back({"ZREVRANK", kBoardKey, score.player});
+        if (!writes(*job))
+            commands.push_back({"HGET", kNamesKey, score.player});
+    }
+    for (Job* job : fresh) {
+        const Score& score = *job->score;
+        job->key = kSubmissionPrefix + score.submission;
+        job->fingerprint = score.player + '\n' + std::to_string(score.score) + '\n' + score.name;
+        commands.push_back(
+            {"SET", job->key, 'p' + job->fingerprint, "NX", "GET", "EX", std::to_string(kSubmissionKeptSeconds)});
+        commands.push_back({"HINCRBY", kTiesKey, std::to_string(score.score), "1"});
+    }
+    Connection connection(*this);
+    const std::vector<Reply> replies = connection.Pipeline(commands);
+
+    size_t at = 0;
+    std::vector<const Job*> movesTop;  // the top version moves before they are answered
+    for (Job* job : claimed) {
+        const Score& score = *job->score;
+        if (writes(*job))
+            for (int write = 0; write < 3; ++write)
+                Checked(replies[at++].get());
+        const redisReply* best = Checked(replies[at++].get());
+        const redisReply* rank = Checked(replies[at++].get());
+        const redisReply* name = writes(*job) ? nullptr : Checked(replies[at++].get());
+        Standing standing{score.player, score.name, score.score, 0};  // repeated after a removal
+        if (best->type != REDIS_REPLY_NIL && rank->type != REDIS_REPLY_NIL) {
+            standing = {score.player, name ? Text(name) : score.name, BestOf(best), Number(rank) + 1};
+            if (job->claim != Claim::Done && standing.rank <= kTopRows)
+                movesTop.push_back(job);
+        }
+        job->result = {writes(*job) ? SubmitOutcome::Stored : SubmitOutcome::Repeated, standing};
+    }
+    for (Job* job : fresh) {
+        job->claim = ClaimOf(Checked(replies[at++].get()), job->fingerprint);
+        job->tie = Number(Checked(replies[at++].get())) - 1;
+        if (job->claim == Claim::Conflict)
+            job->result = {SubmitOutcome::Conflict, {}};
+    }
+    if (!movesTop.empty()) {
+        std::vector<Words> done{{"INCR", kTopVersionKey}};  // before the keys say it moved
+        for (const Job* job : movesTop)
+            done.push_back({"SET", job->key, 'd' + job->fingerprint, "XX", "KEEPTTL"});
+        for (const Reply& reply : connection.Pipeline(done))
+            Checked(reply.get());
+    }
+
+    finished.insert(finished.end(), claimed.begin(), claimed.end());
+    claimed.clear();
+    for (Job* job : fresh)
+        (job->claim == Claim::Conflict ? finished : claimed).push_back(job);
 }
 
 std::vector<Standing> RedisBoardStore::Top(int limit) {
     Connection connection(*this);
-    Reply reply = connection.Script(kTopScript, {kRankKey, kPlayersKey}, {std::to_string(limit)});
-    std::vector<Standing> rows;
-    if (reply->type != REDIS_REPLY_ARRAY)
+    const Reply ranked = connection.Command({"ZREVRANGE", kBoardKey, "0", std::to_string(limit - 1), "WITHSCORES"});
+    if (ranked->type != REDIS_REPLY_ARRAY || ranked->elements % 2 != 0)
         throw StoreError("redis: unexpected answer to a top list");
-    for (size_t i = 0; i + 2 < reply->elements; i += 3)
-        rows.push_back({Text(reply->element[i]), Text(reply->element[i + 1]), Number(reply->element[i + 2]),
+    std::vector<Standing> rows;
+    if (ranked->elements == 0)
+        return rows;
+    Words names{"HMGET", kNamesKey};
+    for (size_t i = 0; i < ranked->elements; i += 2)
+        names.push_back(Text(ranked->element[i]));
+    const Reply named = connection.Command(names);
+    if (named->type != REDIS_REPLY_ARRAY || named->elements != ranked->elements / 2)
+        throw StoreError("redis: unexpected answer to the names of a top list");
+    for (size_t i = 0; i < named->elements; ++i) {
+        if (named->element[i]->type == REDIS_REPLY_NIL)
+            continue;  // removed between the two reads
+        rows.push_back({Text(ranked->element[2 * i]), Text(named->element[i]), BestOf(ranked->element[2 * i + 1]),
                         static_cast<std::int64_t>(rows.size()) + 1});
+    }
     return rows;
 }
 
 std::optional<Standing> RedisBoardStore::Find(const std::string& player) {
     Connection connection(*this);
-    Reply reply = connection.Script(kFindScript, {kRankKey, kPlayersKey}, {player});
-    if (reply->type != REDIS_REPLY_ARRAY)
-        throw StoreError("redis: unexpected answer to a player");
-    if (reply->elements < 3)
+    const Reply results = connection.Transaction(
+        {{"ZSCORE", kBoardKey, player}, {"ZREVRANK", kBoardKey, player}, {"HGET", kNamesKey, player}});
+    const redisReply* best = Checked(results->element[0]);
+    const redisReply* rank = Checked(results->element[1]);
+    const redisReply* name = Checked(results->element[2]);
+    // No name yet: the player's first submission is still on its way (its best is written first).
+    if (best->type == REDIS_REPLY_NIL || rank->type == REDIS_REPLY_NIL || name->type == REDIS_REPLY_NIL)
         return std::nullopt;
-    return Standing{player, Text(reply->element[2]), Number(reply->element[0]), Number(reply->element[1])};
+    return Standing{player, Text(name), BestOf(best), Number(rank) + 1};
 }
 
 bool RedisBoardStore::Remove(const std::string& player) {
     Connection connection(*this);
-    return Number(connection.Script(kRemoveScript, {kRankKey, kPlayersKey, kTopVersionKey}, {player}).get()) == 1;
+    const Reply results =
+        connection.Transaction({{"ZREM", kBoardKey, player}, {"HDEL", kNamesKey, player}, {"INCR", kTopVersionKey}});
+    return Number(Checked(results->element[0])) == 1;
 }
 
 std::uint64_t RedisBoardStore::TopVersion() {
     Connection connection(*this);
-    Reply reply = connection.Command({"GET", kTopVersionKey});
+    const Reply reply = connection.Command({"GET", kTopVersionKey});
     return reply->type == REDIS_REPLY_NIL ? 0 : static_cast<std::uint64_t>(Number(reply.get()));
 }
 

@@ -1,21 +1,24 @@
-// The shared store: a Redis sorted set ranks the players, a hash holds each player's best, name
-// and place in the set, and one key per submission remembers it for a week. Every change is one
-// Lua script, so several service processes can share the board without races; the submissions
-// that arrive together go in one script run. On a Redis Cluster it follows the nodes' MOVED and
-// ASK redirections to the node that serves the board's slot. All keys carry
-// one hash tag, so that on a Redis Cluster the board lives in one slot and the scripts may run.
+// The shared store: a Redis sorted set ranks the players by a number made of their best score
+// and the order in which they reached it, a hash holds their names, and one key per submission
+// remembers it for a week. No scripts: every change is a plain command that is safe whatever
+// another service process does at the same time, so several of them can share the board; the
+// submissions go to Redis in pipelines, many in each round trip. On a Redis Cluster it follows the nodes' MOVED and ASK
+// redirections to the node that serves the board's slot. All keys carry one hash tag, so that on
+// a Redis Cluster the board lives in one slot and a pipeline goes to one node.
 #pragma once
 
-#include "app/leaderboard/BatchQueue.h"
 #include "app/leaderboard/BoardStore.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct redisContext;
+struct redisReply;
 
 namespace leaderboard {
 
@@ -36,21 +39,37 @@ public:
     const char* Kind() const override { return "redis"; }
 
 private:
-    class Connection;  // one borrowed connection for one call
+    class Connection;        // one borrowed connection for one call
+    enum class Claim : int;  // how far an earlier attempt of a submission got
+    static Claim ClaimOf(const redisReply* prior, const std::string& fingerprint);
     struct Job {
         const Score* score = nullptr;
         SubmitResult result;
         std::exception_ptr error;
         bool done = false;
+        std::condition_variable answered;
+        // Between its two round trips: its key, what the key held and the tie it took.
+        std::string key;
+        std::string fingerprint;
+        Claim claim{};
+        std::int64_t tie = 0;
     };
-    // Submissions that arrive while a batch runs wait for the next one, of at most this many.
+    // New submissions that go out in one round trip, at most.
     static constexpr size_t kMaxBatch = 64;
-    // Batches on their way to Redis at once, each on a connection of its own.
+    // Sender loops, each on a connection of its own, so that Redis has the next pipeline to read
+    // while the service handles the answers of the last one (two did best under the bench's load;
+    // more make each pipeline shorter and Redis's share of every round trip dearer).
     static constexpr int kSenders = 2;
     // Cluster redirections followed for one command (a slot moves once, perhaps twice).
     static constexpr int kMaxRedirections = 5;
 
-    void SendBatch(const std::vector<Job*>& batch);
+    // A sender's loop: one pipeline after another, each holding the writes of the submissions
+    // it claimed in the one before and the claims of those that came since, so that every round
+    // trip carries both halves and a submission takes two.
+    void SendLoop();
+    // One such round trip. `claimed` becomes the submissions it claimed; what it answered goes
+    // to `finished`.
+    void Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished);
 
     redisContext* Open();  // to the node that serves the board now
     redisContext* Connect(const std::string& toHost, int toPort) const;
@@ -63,11 +82,12 @@ private:
     std::string host;
     int port;
     std::vector<redisContext*> idle;
-    // The submissions that came while the batches before ran form the next one; it goes out
-    // while another still runs, so that Redis does not wait for the service between them.
-    BatchQueue<Job> sends{kSenders, kMaxBatch};
-    std::mutex digestsMutex;
-    std::map<const char*, std::string> digests;  // script text → its digest
+
+    std::mutex jobsMutex;  // guards waiting, stopping and every job's `done`; the senders share `waiting`
+    std::condition_variable arrived;
+    std::vector<Job*> waiting;  // submitted, not yet sent
+    bool stopping = false;
+    std::vector<std::thread> senders;
 };
 
 }  // namespace leaderboard
