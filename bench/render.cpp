@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: no window (%s)\n", error.c_str());
         return 1;
     }
-    auto renderer = engine::GlRenderer::Create(error);
+    auto renderer = engine::GlRenderer::Create(settings.multisamples, error);
     if (!renderer) {
         std::fprintf(stderr, "bench_render: no GL renderer (%s)\n", error.c_str());
         return 1;

@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render_match: no window (%s)\n", error.c_str());
         return 1;
     }
-    auto renderer = engine::GlRenderer::Create(error);
+    auto renderer = engine::GlRenderer::Create(settings.multisamples, error);
     if (!renderer) {
         std::fprintf(stderr, "bench_render_match: no GL renderer (%s)\n", error.c_str());
         return 1;

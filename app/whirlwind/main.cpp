@@ -82,7 +82,7 @@ bool StartRendering(engine::Application& application) {
         std::fprintf(stderr, "whirlwind: cannot reach the display (DISPLAY=%s); %s\n", display ? display : "", hint);
         return false;
     }
-    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(error);
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(settings.multisamples, error);
     if (!renderer) {
         std::fprintf(stderr, "whirlwind: cannot start OpenGL rendering (%s); %s\n", error.c_str(), hint);
         return false;

@@ -28,4 +28,22 @@ std::string GlPlatform::ShaderSource(const char* source) {
     return source;
 }
 
+bool GlPlatform::WindowMultisamples() {
+    return false;
+}
+
+GLuint GlPlatform::AttachMultisampleTexture(int samples, int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, texture, 0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    return texture;
+}
+
+void GlPlatform::BindMultisampleTexture(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+}
+
 }  // namespace engine

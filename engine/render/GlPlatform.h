@@ -1,6 +1,7 @@
 // What differs between desktop OpenGL 3.3 core and the browser's WebGL 2 (OpenGL ES 3.0): the GL
-// header, the context to ask SDL for, frame pacing, the version check and the shader dialect. The renderer's shaders
-// are written once, as GLSL 3.30 core; the browser build rewrites their first line to GLSL ES 3.00.
+// header, the context to ask SDL for, frame pacing, the version check, the shader dialect and who
+// multisamples. The renderer's shaders are written once, as GLSL 3.30 core; the browser build
+// rewrites their first line to GLSL ES 3.00.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -30,6 +31,18 @@ public:
 
     // `source` in the context's shader dialect.
     static std::string ShaderSource(const char* source);
+
+    // Whether the window's own framebuffer is asked for multisampling. The browser antialiases its
+    // canvas (WebGL 2 has no multisample textures to resolve in a shader). On the desktop a
+    // multisampled window costs the software driver about 200 ms at start-up, so the renderer
+    // draws into a multisampled framebuffer of its own and resolves it into a plain window.
+    static bool WindowMultisamples();
+
+    // A new colour texture of `samples` per pixel at the size, attached as colour 0 of the bound
+    // framebuffer; 0 where the context has no multisample textures.
+    static GLuint AttachMultisampleTexture(int samples, int width, int height);
+    // Binds a texture made by AttachMultisampleTexture to the active texture unit.
+    static void BindMultisampleTexture(GLuint texture);
 };
 
 }  // namespace engine

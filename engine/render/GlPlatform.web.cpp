@@ -37,4 +37,15 @@ std::string GlPlatform::ShaderSource(const char* source) {
            std::string(text);
 }
 
+bool GlPlatform::WindowMultisamples() {
+    return true;
+}
+
+// WebGL 2 has multisample renderbuffers only, which a shader cannot read.
+GLuint GlPlatform::AttachMultisampleTexture(int, int, int) {
+    return 0;
+}
+
+void GlPlatform::BindMultisampleTexture(GLuint) {}
+
 }  // namespace engine

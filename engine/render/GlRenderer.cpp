@@ -47,8 +47,10 @@ void FloatAttribute(GLuint index, int components, std::size_t stride, std::size_
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+GlRenderer::GlRenderer(int multisamples) : target(GlPlatform::WindowMultisamples() ? 0 : multisamples) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(int multisamples, std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(multisamples));
     if (!renderer->Init(error))
         return nullptr;
     const auto begin = std::chrono::steady_clock::now();
@@ -197,6 +199,7 @@ void GlRenderer::SetFog(const GlProgram& program, const FrameData& frame) const 
 void GlRenderer::Draw(const FrameData& frame) {
     lastWidth = static_cast<int>(frame.screen.x);
     lastHeight = static_cast<int>(frame.screen.y);
+    const bool multisampled = target.Bind(lastWidth, lastHeight);
     glViewport(0, 0, lastWidth, lastHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -211,6 +214,8 @@ void GlRenderer::Draw(const FrameData& frame) {
         DrawText(frame, viewProjection);
     }
     DrawUi(frame);
+    if (multisampled)
+        target.Resolve();
     glBindVertexArray(0);
 }
 

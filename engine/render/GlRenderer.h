@@ -1,11 +1,13 @@
 // The OpenGL 3.3 backend: uploads meshes once, draws each mesh batch with one instanced call,
-// then blob shadows, particles and world text as instanced or batched quads, then the UI.
+// then blob shadows, particles and world text as instanced or batched quads, then the UI; where
+// the window is not multisampled itself (GlPlatform), into a multisampled framebuffer of its own
+// that is resolved into the window at the end of the frame.
 #pragma once
 
-#include "engine/render/GlProgram.h"
-#include "engine/render/Renderer.h"
-
 #include "engine/render/GlPlatform.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/MultisampleTarget.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,9 @@ class Mesh;
 class GlRenderer : public Renderer {
 public:
     // Needs a current GL 3.3 context; nullptr with `error` set when a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    // `multisamples` per pixel (WindowSettings::multisamples; 0 = none) are drawn by the renderer
+    // unless the window multisamples itself.
+    static std::unique_ptr<GlRenderer> Create(int multisamples, std::string& error);
     ~GlRenderer() override;
 
     void Draw(const FrameData& frame) override;
@@ -36,7 +40,7 @@ private:
         GLsizei indexCount = 0;
         std::uint64_t revision = 0;
     };
-    GlRenderer() = default;
+    explicit GlRenderer(int multisamples);
     bool Init(std::string& error);
     // Draws a tiny frame with every pass (meshes, shadows, particles, world text, clipped and
     // unclipped UI), so that the driver compiles its shader variants now, before the first
@@ -59,6 +63,7 @@ private:
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint fontTexture = 0, spriteTexture = 0;
     int lastWidth = 0, lastHeight = 0;
+    MultisampleTarget target;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // GLSL 3.30 sources of the GL backend's passes: lit instanced meshes, blob shadows, particles,
-// world text and UI.
+// world text, UI and the multisample resolve.
 #pragma once
 
 namespace engine::shaders {
@@ -188,6 +188,28 @@ out vec4 outColor;
 void main() {
     float coverage = vPage < 0.5 ? texture(uSprites, vUv).r : texture(uFont, vUv).r;
     outColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+// The resolve of the renderer's own multisampled framebuffer: one triangle that covers the
+// screen (no vertex buffer), each pixel the mean of its samples. The fragment shader is given
+// its sample count as SAMPLES after the version line.
+inline constexpr const char* kResolveVertex = R"(#version 330 core
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 3.0 : -1.0, (gl_VertexID & 2) != 0 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kResolveFragmentBody = R"(
+uniform sampler2DMS uColour;
+out vec4 outColor;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < SAMPLES; ++i)
+        sum += texelFetch(uColour, pixel, i).rgb;
+    outColor = vec4(sum / float(SAMPLES), 1.0);
 }
 )";
 

@@ -34,9 +34,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     std::unique_ptr<Window> opened(new Window());
     GlPlatform::RequestContext();
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // 4× multisampling smooths the edges of the low-poly shapes; drivers without it get a
-    // plain framebuffer.
-    for (const int samples : {settings.multisamples, 0}) {
+    // Multisampling smooths the edges of the low-poly shapes. Where the renderer multisamples a
+    // framebuffer of its own (GlPlatform), the window is plain; drivers without it get a plain one.
+    const int windowSamples = GlPlatform::WindowMultisamples() ? settings.multisamples : 0;
+    for (const int samples : {windowSamples, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         opened->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -156,6 +157,11 @@ void Window::ProcessEvents() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window);
+    // The start-up benchmark times the game's start to this line.
+    if (!shownOnce) {
+        shownOnce = true;
+        Log::Info("window: first frame shown");
+    }
     if (!paced)
         return;
     // Vsync is often accepted but not honoured (virtual displays, software GL): a frame never

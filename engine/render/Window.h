@@ -64,6 +64,7 @@ private:
     int nextHandlerId = 1;
     bool vsync = false;
     bool paced = true;
+    bool shownOnce = false;
     std::chrono::steady_clock::time_point lastPresent;
 };
 
