@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -16,22 +17,34 @@ constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz: short enough f
 
 }  // namespace
 
-AudioSystem::AudioSystem(bool openDevice) {
-    if (!openDevice || !Open())
-        mix = std::make_unique<Mixer>(kSampleRate);
+// The mixer runs at 48 kHz from the start, so that sounds may play while the device is opened;
+// SDL converts where the device runs at another rate.
+AudioSystem::AudioSystem(bool openDevice) : mix(std::make_unique<Mixer>(kSampleRate)) {
+    if (!openDevice)
+        return;
+    opening = Opening::Busy;
+    if constexpr (kHasThreads)
+        opener = SDL_CreateThread(&AudioSystem::RunOpen, "audio-open", this);
+    if (!opener) {
+        Open();
+        TakeOver();
+    }
 }
 
 AudioSystem::~AudioSystem() {
+    if (opening != Opening::Done)  // a run shorter than the opening still says how it went
+        TakeOver();
     if (device == 0)
         return;
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioSystem::Open() {
+void AudioSystem::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info("audio: no sound device ({}); the game runs silently", SDL_GetError());
-        return false;
+        note = fmt::format("audio: no sound device ({}); the game runs silently", SDL_GetError());
+        opening = Opening::Failed;
+        return;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
@@ -41,18 +54,34 @@ bool AudioSystem::Open() {
     wanted.callback = &AudioSystem::Callback;
     wanted.userdata = this;
     SDL_AudioSpec got{};
-    // The callback must exist before the device can call it: the mixer is made at the rate the
-    // device gives, between opening and unpausing.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        Log::Info("audio: no sound device ({}); the game runs silently", SDL_GetError());
+    // Opened paused: the frame loop starts it when it stops advancing the mixer itself.
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (opened == 0) {
+        note = fmt::format("audio: no sound device ({}); the game runs silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        opening = Opening::Failed;
+        return;
     }
-    mix = std::make_unique<Mixer>(got.freq);
-    Log::Info("audio: {} Hz through '{}'", got.freq, SDL_GetCurrentAudioDriver());
-    SDL_PauseAudioDevice(device, 0);
-    return true;
+    device = opened;
+    note = fmt::format("audio: {} Hz through '{}'", got.freq, SDL_GetCurrentAudioDriver());
+    opening = Opening::Ready;
+}
+
+int AudioSystem::RunOpen(void* self) {
+    static_cast<AudioSystem*>(self)->Open();
+    return 0;
+}
+
+void AudioSystem::TakeOver() {
+    if (opener)
+        SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
+    Log::Info("{}", note);
+    if (opening == Opening::Ready) {
+        SDL_PauseAudioDevice(device, 0);
+        playing = true;
+    }
+    opening = Opening::Done;
 }
 
 void AudioSystem::Callback(void* self, Uint8* stream, int bytes) {
@@ -72,7 +101,9 @@ AudioSystem& AudioSystem::Get() {
 }
 
 void AudioSystem::EndFrame() {
-    if (device != 0)
+    if (const Opening state = opening; state == Opening::Ready || state == Opening::Failed)
+        TakeOver();
+    if (playing)
         return;
     owedSamples += static_cast<double>(Time::unscaledDeltaTime()) * mix->SampleRate();
     const auto count = static_cast<size_t>(std::floor(owedSamples));
