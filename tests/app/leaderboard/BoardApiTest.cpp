@@ -81,6 +81,22 @@ TEST_P(BoardApi, EqualScoresRankByWhoReachedThemFirst) {
     EXPECT_EQ(Top(10), (Rows{{"Second", 51}, {"First", 50}, {"Third", 50}}));
 }
 
+TEST_P(BoardApi, TheHighestAndLowestScoresKeepTheirValuesAndOrder) {
+    // The Redis store packs a score and its tie order into one double: at the edges of the range
+    // a wrong packing shows as a changed score or two ties swapped.
+    constexpr long long kMax = 1'000'000'000;
+    Submit(1, "Top", kMax, 1);
+    const json second = Submit(2, "Next", kMax, 2);
+    EXPECT_EQ(second["score"], kMax);
+    EXPECT_EQ(second["rank"], 2);
+    Submit(3, "Below", kMax - 1, 3);
+    Submit(4, "Zero", 0, 4);
+    Submit(5, "Zero too", 0, 5);
+    EXPECT_EQ(Top(10), (Rows{{"Top", kMax}, {"Next", kMax}, {"Below", kMax - 1}, {"Zero", 0}, {"Zero too", 0}}));
+    Submit(4, "Zero", 0, 6);  // the same score again keeps the first place among the zeros
+    EXPECT_EQ(Submit(5, "Zero too", 1, 7)["rank"], 4);
+}
+
 TEST_P(BoardApi, ARetriedSubmissionIsCountedOnceAndAReusedKeyIsRefused) {
     const json first = Submit(1, "Ann", 40, 7);
     EXPECT_EQ(first["repeated"], false);

@@ -1,5 +1,6 @@
 // The service as a process: SIGTERM finishes the request in flight and closes the store; kill -9
 // in the middle of a write load never loses an acknowledged score nor damages the store.
+#include "app/leaderboard/RedisBoardStore.h"
 #include "app/leaderboard/SqliteBoardStore.h"
 #include "e2e/E2eProcess.h"
 #include "support/LeaderboardServiceFixture.h"
@@ -11,9 +12,12 @@
 #include <sqlite3.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <random>
 
 namespace {
@@ -179,6 +183,101 @@ TEST(ServiceProcess, KillNineDuringAWriteLoadLosesNoAcknowledgedScore) {
         }
     }
     EXPECT_GT(acknowledged.size(), static_cast<size_t>(kRounds * 5));
+}
+
+// On Redis a submission is two round trips, so a kill leaves some claimed and not written. The
+// writers retry what was not answered, as the game's outbox does, through the next service: no
+// acknowledged score is lost, every retried one lands, and among equal scores one acknowledged
+// before another was first sent ranks first.
+TEST(ServiceProcess, KillNineOnRedisLosesNothingAndTheRetriesFinishTheRest) {
+    using Clock = std::chrono::steady_clock;
+    testing_support::RedisServer redis;
+    ASSERT_TRUE(redis.Ready()) << redis.Problem();
+    TempDir dir;
+    const std::string log = dir.path() + "/service.log";
+    struct Sent {
+        long long score = 0;
+        Clock::time_point firstSent;
+        std::optional<Clock::time_point> acknowledged;
+    };
+    std::mutex mutex;
+    std::map<int, Sent> sent;  // player -> their one submission
+    std::mt19937 random(23);
+    std::atomic<int> nextPlayer = 1;
+    const auto post = [](httplib::Client& client, int player, long long score) {
+        const nlohmann::json body{{"player", TestId(player)},
+                                  {"name", "P" + std::to_string(player)},
+                                  {"score", score},
+                                  {"submission", TestId(2'000'000 + player)}};
+        auto result = client.Post("/v1/scores", body.dump(), "application/json");
+        return result && result->status == 200;
+    };
+    constexpr int kRounds = 20;
+    constexpr int kWriters = 4;
+    for (int round = 0; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LeaderboardServiceProcess service({"--store", redis.Url(), "--rate-limit", "0", "--threads", "8"}, log);
+        ASSERT_GT(service.Port(), 0) << service.Log();
+        httplib::Client retrying("127.0.0.1", service.Port());
+        for (auto& [player, submission] : sent)
+            if (!submission.acknowledged) {
+                ASSERT_TRUE(post(retrying, player, submission.score)) << "the retry of player " << player;
+                submission.acknowledged = Clock::now();
+            }
+        if (round == kRounds)
+            break;  // the last service only finishes the retries
+        std::atomic<int> acknowledgedThisRound = 0;
+        std::atomic<bool> killed = false;
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            writers.emplace_back([&, port = service.Port()] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_connection_timeout(2);
+                client.set_read_timeout(2);
+                while (!killed) {
+                    const int player = nextPlayer++;
+                    const long long score = player % 7;  // many equal scores
+                    {
+                        std::lock_guard lock(mutex);
+                        sent[player] = {score, Clock::now(), std::nullopt};
+                    }
+                    if (post(client, player, score)) {
+                        std::lock_guard lock(mutex);
+                        sent[player].acknowledged = Clock::now();
+                        ++acknowledgedThisRound;
+                    }
+                }
+            });
+        }
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (acknowledgedThisRound < 5 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
+        service.Child().Signal(SIGKILL);
+        service.Child().Wait(std::chrono::seconds(5));
+        killed = true;
+        for (std::thread& writer : writers)
+            writer.join();
+        ASSERT_GE(acknowledgedThisRound.load(), 5) << service.Log();
+    }
+
+    leaderboard::RedisBoardStore store("127.0.0.1", redis.Port());
+    std::map<long long, std::vector<std::pair<std::int64_t, int>>> ranksByScore;  // score -> (rank, player)
+    for (const auto& [player, submission] : sent) {
+        const auto standing = store.Find(TestId(player));
+        ASSERT_TRUE(standing.has_value()) << "player " << player << " lost";
+        ASSERT_EQ(standing->score, submission.score) << "player " << player;
+        ranksByScore[submission.score].emplace_back(standing->rank, player);
+    }
+    for (auto& [score, ranked] : ranksByScore) {
+        std::sort(ranked.begin(), ranked.end());
+        for (size_t above = 0; above < ranked.size(); ++above)
+            for (size_t below = above + 1; below < ranked.size(); ++below)
+                ASSERT_FALSE(*sent[ranked[below].second].acknowledged < sent[ranked[above].second].firstSent)
+                    << "player " << ranked[below].second << " was answered before player " << ranked[above].second
+                    << " was sent, and ranks below them at " << score;
+    }
+    EXPECT_GT(sent.size(), static_cast<size_t>(kRounds * 5));
 }
 
 }  // namespace
