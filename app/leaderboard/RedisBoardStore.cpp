@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -168,13 +169,15 @@ public:
     // (it is being moved: the redirected commands of this pipeline go there, each announced by
     // ASKING). A MULTI ... EXEC run is one unit: redirected, Redis ran none of it, and it is sent
     // again whole.
-    std::vector<Reply> Pipeline(const std::vector<Words>& commands) {
+    // `whileSent`, when given, runs once the pipeline has gone out, while Redis works on it.
+    std::vector<Reply> Pipeline(const std::vector<Words>& commands, const std::function<void()>& whileSent = {}) {
         std::vector<Reply> replies(commands.size());
         std::vector<Unit> pending = UnitsOf(commands);
         redisContext* asked = nullptr;  // to the node an ASK named, for this pipeline only
         try {
             for (int hop = 0;; ++hop) {
-                SendUnits(asked ? asked : context, asked != nullptr, commands, pending, replies);
+                SendUnits(asked ? asked : context, asked != nullptr, commands, pending, replies,
+                          hop == 0 ? whileSent : std::function<void()>());
                 std::vector<Unit> redirected;
                 std::optional<Redirection> to;
                 for (const Unit& unit : pending) {
@@ -255,12 +258,18 @@ private:
     }
 
     void SendUnits(redisContext* on, bool asking, const std::vector<Words>& commands, const std::vector<Unit>& units,
-                   std::vector<Reply>& replies) {
+                   std::vector<Reply>& replies, const std::function<void()>& whileSent) {
         for (const Unit& unit : units) {
             if (asking)
                 Append(on, {"ASKING"});
             for (size_t i = unit.first; i < unit.first + unit.count; ++i)
                 Append(on, commands[i]);
+        }
+        if (whileSent) {
+            for (int written = 0; !written;)
+                if (redisBufferWrite(on, &written) != REDIS_OK)
+                    Fail(on);
+            whileSent();
         }
         for (const Unit& unit : units) {
             if (asking)
@@ -397,36 +406,49 @@ SubmitResult RedisBoardStore::Submit(const Score& score) {
 
 void RedisBoardStore::SendLoop() {
     std::vector<Job*> claimed;
+    std::vector<Job*> finished;  // answered while Redis reads the next pipeline
+    const auto answer = [this, &finished] {
+        std::lock_guard lock(jobsMutex);
+        for (Job* job : finished) {
+            job->done = true;
+            job->answered.notify_one();
+        }
+        finished.clear();
+    };
     for (;;) {
         std::vector<Job*> fresh;
         {
             std::unique_lock lock(jobsMutex);
-            if (claimed.empty())
+            if (claimed.empty() && waiting.empty() && !stopping) {
+                lock.unlock();
+                answer();
+                lock.lock();
                 arrived.wait(lock, [this] { return stopping || !waiting.empty(); });
-            if (claimed.empty() && waiting.empty())
+            }
+            if (claimed.empty() && waiting.empty()) {
+                lock.unlock();
+                answer();
                 return;  // stopping, with nothing left to send
+            }
             const size_t count = std::min(waiting.size(), kMaxBatch);
             fresh.assign(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
             waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
         }
-        std::vector<Job*> finished;
+        std::vector<Job*> done;
         try {
-            Cycle(claimed, fresh, finished);
+            Cycle(claimed, fresh, done, answer);
         } catch (...) {
             // Every submission of the round trip is refused; its retry with the same key finds
             // how far this attempt got and finishes it.
             for (const std::vector<Job*>* jobs : {&claimed, &fresh})
                 for (Job* job : *jobs) {
                     job->error = std::current_exception();
-                    finished.push_back(job);
+                    done.push_back(job);
                 }
             claimed.clear();
         }
-        std::lock_guard lock(jobsMutex);
-        for (Job* job : finished) {
-            job->done = true;
-            job->answered.notify_one();
-        }
+        answer();  // when the round trip failed before it could
+        finished = std::move(done);
     }
 }
 
@@ -434,7 +456,8 @@ void RedisBoardStore::SendLoop() {
 // marked written, in that order on one connection, so that a key marked written means both
 // landed; then the reads of the answer. A repeat of a written submission only reads. The fresh
 // submissions' claims: the key taken (what it held before comes back) and the score's next tie.
-void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished) {
+void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished,
+                            const std::function<void()>& whileSent) {
     const auto writes = [](const Job& job) { return job.claim == Claim::New || job.claim == Claim::Claimed; };
     std::vector<Words> commands;
     for (const Job* job : claimed) {
@@ -459,7 +482,7 @@ void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>&
         commands.push_back({"HINCRBY", kTiesKey, std::to_string(score.score), "1"});
     }
     Connection connection(*this);
-    const std::vector<Reply> replies = connection.Pipeline(commands);
+    const std::vector<Reply> replies = connection.Pipeline(commands, whileSent);
 
     size_t at = 0;
     std::vector<const Job*> movesTop;  // the top version moves before they are answered

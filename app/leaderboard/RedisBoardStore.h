@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,8 +69,10 @@ private:
     // trip carries both halves and a submission takes two.
     void SendLoop();
     // One such round trip. `claimed` becomes the submissions it claimed; what it answered goes
-    // to `finished`.
-    void Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished);
+    // to `finished`. `whileSent` runs while Redis works on the pipeline: the sender hands out the
+    // answers of the round trip before then, off the path of this one.
+    void Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished,
+               const std::function<void()>& whileSent);
 
     redisContext* Open();  // to the node that serves the board now
     redisContext* Connect(const std::string& toHost, int toPort) const;
