@@ -1,6 +1,7 @@
-// Group work of the stores: callers that arrive while earlier batches run wait, and go out
-// together in the next one, run on the thread of one of them. So one synced commit (SQLite) or
-// one pipeline (Redis) serves every submission that came meanwhile.
+// Group work: callers that arrive while earlier batches run wait, and go out together in the
+// next one, run on the thread of one of them. So one synced commit of the SQLite store serves
+// every submission that came meanwhile. (The Redis store has sender threads of its own, since a
+// submission there takes two round trips that different batches share.)
 #pragma once
 
 #include <algorithm>

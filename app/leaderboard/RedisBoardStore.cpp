@@ -434,21 +434,21 @@ void RedisBoardStore::SendLoop() {
             fresh.assign(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
             waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
         }
-        std::vector<Job*> done;
+        std::vector<Job*> thisTrip;  // finished by this round trip
         try {
-            Cycle(claimed, fresh, done, answer);
+            Cycle(claimed, fresh, thisTrip, answer);
         } catch (...) {
             // Every submission of the round trip is refused; its retry with the same key finds
             // how far this attempt got and finishes it.
             for (const std::vector<Job*>* jobs : {&claimed, &fresh})
                 for (Job* job : *jobs) {
                     job->error = std::current_exception();
-                    done.push_back(job);
+                    thisTrip.push_back(job);
                 }
             claimed.clear();
         }
         answer();  // when the round trip failed before it could
-        finished = std::move(done);
+        finished = std::move(thisTrip);
     }
 }
 
