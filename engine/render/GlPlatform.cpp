@@ -32,18 +32,29 @@ bool GlPlatform::WindowMultisamples() {
     return false;
 }
 
-GLuint GlPlatform::AttachMultisampleTexture(int samples, int width, int height) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+bool GlPlatform::AttachMultisampleBuffers(int samples, int width, int height, GLuint& colour, GLuint& depth) {
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colour);
     glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colour, 0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    return texture;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT32, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return true;
 }
 
 void GlPlatform::BindMultisampleTexture(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+}
+
+bool GlPlatform::DrawUpsideDown(bool upsideDown) {
+    if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
+        return false;
+    glClipControl(upsideDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    return true;
 }
 
 }  // namespace engine

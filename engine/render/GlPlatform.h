@@ -38,11 +38,16 @@ public:
     // draws into a multisampled framebuffer of its own and resolves it into a plain window.
     static bool WindowMultisamples();
 
-    // A new colour texture of `samples` per pixel at the size, attached as colour 0 of the bound
-    // framebuffer; 0 where the context has no multisample textures.
-    static GLuint AttachMultisampleTexture(int samples, int width, int height);
-    // Binds a texture made by AttachMultisampleTexture to the active texture unit.
+    // A new colour texture and depth renderbuffer of `samples` per pixel at the size, attached
+    // to the bound framebuffer; false, with nothing made, where the context has no multisample
+    // textures. The depth has the 32 bits a desktop window's has, so that depth ties between
+    // faces break as they did there.
+    static bool AttachMultisampleBuffers(int samples, int width, int height, GLuint& colour, GLuint& depth);
+    // Binds a colour texture made by AttachMultisampleBuffers to the active texture unit.
     static void BindMultisampleTexture(GLuint texture);
+    // Draws upside down from now on (clip space's y to the framebuffer's top), or the right way
+    // up again; false, and nothing changed, where the context cannot.
+    static bool DrawUpsideDown(bool upsideDown);
 };
 
 }  // namespace engine

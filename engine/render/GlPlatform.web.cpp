@@ -42,10 +42,14 @@ bool GlPlatform::WindowMultisamples() {
 }
 
 // WebGL 2 has multisample renderbuffers only, which a shader cannot read.
-GLuint GlPlatform::AttachMultisampleTexture(int, int, int) {
-    return 0;
+bool GlPlatform::AttachMultisampleBuffers(int, int, int, GLuint&, GLuint&) {
+    return false;
 }
 
 void GlPlatform::BindMultisampleTexture(GLuint) {}
+
+bool GlPlatform::DrawUpsideDown(bool) {
+    return false;
+}
 
 }  // namespace engine

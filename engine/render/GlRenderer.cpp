@@ -236,6 +236,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const Mat4& viewProjection) 
     meshProgram.Set("uLightDirection", glm::normalize(frame.settings.lightDirection));
     meshProgram.Set("uLightColor", frame.settings.lightColor);
     meshProgram.Set("uAmbient", frame.settings.ambientColor);
+    meshProgram.Set("uRowFromBottom", target.UpsideDown() ? Vec2(lastHeight, -1) : Vec2(0, 1));
     SetFog(meshProgram, frame);
 
     for (int i = 0; i < frame.batchCount; ++i) {
@@ -330,8 +331,10 @@ void GlRenderer::DrawUi(const FrameData& frame) {
         if (range.clipped) {
             glEnable(GL_SCISSOR_TEST);
             const Vec2 size = glm::max(range.clip.size(), Vec2(0));
-            glScissor(static_cast<GLint>(range.clip.min.x), static_cast<GLint>(range.clip.min.y),
-                      static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+            const auto bottom = static_cast<GLint>(range.clip.min.y);
+            const auto rows = static_cast<GLsizei>(size.y);
+            glScissor(static_cast<GLint>(range.clip.min.x), target.UpsideDown() ? lastHeight - bottom - rows : bottom,
+                      static_cast<GLsizei>(size.x), rows);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -54,13 +54,14 @@ inline constexpr const char* kMeshFragment = "#version 330 core\n" WHIRLWIND_FOG
 in vec3 vColor;
 in vec3 vWorld;
 in float vAlpha;
+uniform vec2 uRowFromBottom;  // the pixel's row on screen: x + y × gl_FragCoord.y
 out vec4 outColor;
 // A colour whose alpha is below 1 draws screen-door see-through: a 4×4 ordered pattern keeps
 // that share of the pixels, so a faded mesh needs no sorting and no second pass.
 const float kDither[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 void main() {
     if (vAlpha < 0.999) {
-        ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+        ivec2 cell = ivec2(int(gl_FragCoord.x), int(uRowFromBottom.x + uRowFromBottom.y * gl_FragCoord.y)) & 3;
         if (vAlpha * 16.0 <= kDither[cell.y * 4 + cell.x] + 0.5)
             discard;
     }
@@ -192,7 +193,8 @@ void main() {
 )";
 
 // The resolve of the renderer's own multisampled framebuffer: one triangle that covers the
-// screen (no vertex buffer), each pixel the mean of its samples. The fragment shader is given
+// screen (no vertex buffer), each pixel the mean of its samples, read from row uFlip.x +
+// uFlip.y × the row written (the frame may be drawn upside down). The fragment shader is given
 // its sample count as SAMPLES after the version line.
 inline constexpr const char* kResolveVertex = R"(#version 330 core
 void main() {
@@ -203,9 +205,11 @@ void main() {
 
 inline constexpr const char* kResolveFragmentBody = R"(
 uniform sampler2DMS uColour;
+uniform vec2 uFlip;
 out vec4 outColor;
 void main() {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
+    pixel.y = int(uFlip.x + uFlip.y * float(pixel.y));
     vec3 sum = vec3(0.0);
     for (int i = 0; i < SAMPLES; ++i)
         sum += texelFetch(uColour, pixel, i).rgb;

@@ -32,6 +32,9 @@ void MultisampleTarget::GiveUp(const char* why) {
     failed = true;
     Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (upsideDown)
+        GlPlatform::DrawUpsideDown(false);
+    upsideDown = false;
 }
 
 bool MultisampleTarget::Bind(int frameWidth, int frameHeight) {
@@ -39,11 +42,13 @@ bool MultisampleTarget::Bind(int frameWidth, int frameHeight) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
     }
-    if (framebuffer && frameWidth == width && frameHeight == height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        return true;
+    if (!framebuffer || frameWidth != width || frameHeight != height) {
+        if (!Make(frameWidth, frameHeight))
+            return false;
     }
-    return Make(frameWidth, frameHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    upsideDown = GlPlatform::DrawUpsideDown(true);
+    return true;
 }
 
 bool MultisampleTarget::Make(int frameWidth, int frameHeight) {
@@ -52,16 +57,10 @@ bool MultisampleTarget::Make(int frameWidth, int frameHeight) {
     }  // errors of earlier calls must not count against the new framebuffer
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    colour = GlPlatform::AttachMultisampleTexture(samples, frameWidth, frameHeight);
-    if (!colour) {
+    if (!GlPlatform::AttachMultisampleBuffers(samples, frameWidth, frameHeight, colour, depth)) {
         GiveUp("the context has no multisample textures");
         return false;
     }
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, frameWidth, frameHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
         GiveUp("the framebuffer is not complete");
         return false;
@@ -100,12 +99,15 @@ void MultisampleTarget::Resolve() {
     if (!framebuffer || !resolve)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (upsideDown)
+        GlPlatform::DrawUpsideDown(false);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     resolve->Use();
+    resolve->Set("uFlip", upsideDown ? Vec2(height - 1, -1) : Vec2(0, 1));
     glActiveTexture(GL_TEXTURE0);
     GlPlatform::BindMultisampleTexture(colour);
     glBindVertexArray(emptyVao);

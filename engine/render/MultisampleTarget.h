@@ -3,6 +3,10 @@
 // pixel's samples into the window's framebuffer with one full-screen triangle. The same
 // antialiasing as a multisampled window, which the software driver takes about 200 ms longer to
 // open; and the resolve is a shader of ours, which Mesa's disk cache keeps between starts.
+// Where the context can, the frame is drawn upside down and resolved the right way up: Mesa keeps
+// a window's multisampled buffer upside down in memory, so its samples sit mirrored against a
+// framebuffer object's, and only so does every edge get the same pixels as in a multisampled
+// window.
 #pragma once
 
 #include "engine/render/GlPlatform.h"
@@ -29,6 +33,9 @@ public:
 
     // Samples per pixel the framebuffer has (the driver may give more than asked), 0 when unused.
     int Samples() const { return madeSamples; }
+    // Whether the frame bound last is drawn upside down: window rows y then are height − 1 − y
+    // (a scissor box, a pattern keyed to gl_FragCoord).
+    bool UpsideDown() const { return upsideDown; }
 
 private:
     bool Make(int width, int height);
@@ -37,6 +44,7 @@ private:
 
     int samples = 0;
     bool failed = false;
+    bool upsideDown = false;
     int width = 0, height = 0, madeSamples = 0;
     GLuint framebuffer = 0, colour = 0, depth = 0, emptyVao = 0;
     std::unique_ptr<GlProgram> resolve;  // built for madeSamples

@@ -1,8 +1,11 @@
 // The renderer's multisampling in a real window (a private Xvfb) and in SDL's offscreen driver:
-// a white quad with one sloped edge on black, drawn by the multisample_probe tool and read back
-// as a screenshot is. With 4 samples the edge's pixels take the means of 1, 2 and 3 covered
-// samples and nothing else; without samples, or with more than the driver has (it then draws
-// straight into the window and says so once), the edge is hard.
+// the multisample_probe tool's frame (a white quad with one sloped edge, a clipped white quad and
+// a half see-through box on black), read back as a screenshot is. With 4 samples the sloped
+// edge's pixels take the means of 1, 2 and 3 covered samples and nothing else; without samples,
+// or with more than the driver has (it then draws straight into the window and says so once),
+// the edge is hard. Either way the picture is the right way up, the clip rectangle and the box's
+// screen-door checkerboard sit at their window rows (the multisampled frame is drawn upside down
+// where the driver can, and resolved the right way up).
 #include "support/Process.h"
 #include "support/Xvfb.h"
 
@@ -77,20 +80,28 @@ void ExpectDrawn(const Case& c, const std::vector<std::string>& environment) {
     EXPECT_EQ(drawn.At(50, 6), 255);
     EXPECT_EQ(drawn.At(12, 40), 0);
     EXPECT_EQ(drawn.At(2, 2), 0);
+    EXPECT_EQ(drawn.At(10, 52), 255) << "inside the clip rectangle";
+    EXPECT_EQ(drawn.At(10, 42), 0) << "below the clip rectangle";
+    EXPECT_EQ(drawn.At(10, 62), 0) << "above the clip rectangle";
+    EXPECT_EQ(drawn.At(22, 52), 0) << "right of the clip rectangle";
+    for (int x = 44; x < 57; ++x)
+        for (int y = 50; y < 59; ++y)
+            EXPECT_EQ(drawn.At(x, y) > 0, (x + y) % 2 == 0) << "the box's pattern at " << x << ", " << y;
     std::set<int> between;
     for (int x = 10; x < 54; ++x)
-        for (int y = 18; y < 46; ++y)
+        for (int y = 18; y < 40; ++y)
             if (drawn.At(x, y) != 0 && drawn.At(x, y) != 255)
                 between.insert(drawn.At(x, y));
     if (c.antialiased) {
-        // One, two or three of four samples covered (a level of rounding either way).
-        for (const int level : between)
-            EXPECT_TRUE(std::abs(level - 64) <= 1 || std::abs(level - 128) <= 1 || std::abs(level - 191) <= 1) << level;
-        EXPECT_EQ(std::count_if(between.begin(), between.end(), [](int l) { return std::abs(l - 64) <= 1; }) > 0 &&
-                      std::count_if(between.begin(), between.end(), [](int l) { return std::abs(l - 128) <= 1; }) > 0 &&
-                      std::count_if(between.begin(), between.end(), [](int l) { return std::abs(l - 191) <= 1; }) > 0,
-                  true)
-            << between.size() << " levels between black and white";
+        // One, two or three of four samples covered (a level of rounding either way); which of
+        // them an edge of this slope meets depends on where the driver puts its samples.
+        std::set<int> levels;
+        for (const int level : between) {
+            const int nearest = level < 96 ? 64 : level < 160 ? 128 : 191;
+            EXPECT_LE(std::abs(level - nearest), 1) << level;
+            levels.insert(nearest);
+        }
+        EXPECT_GE(levels.size(), 2u) << between.size() << " levels between black and white";
     } else {
         EXPECT_TRUE(between.empty()) << between.size() << " levels between black and white";
     }
