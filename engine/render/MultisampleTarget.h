@@ -31,8 +31,6 @@ public:
     // Draws the mean of the samples into the window's framebuffer, which stays bound.
     void Resolve();
 
-    // Samples per pixel the framebuffer has (the driver may give more than asked), 0 when unused.
-    int Samples() const { return madeSamples; }
     // Whether the frame bound last is drawn upside down: window rows y then are height − 1 − y
     // (a scissor box, a pattern keyed to gl_FragCoord).
     bool UpsideDown() const { return upsideDown; }
