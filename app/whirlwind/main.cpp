@@ -172,7 +172,7 @@ void InstallAdNetwork(const GameFlags& game, const engine::ApplicationOptions& o
         ads = engine::SimulatedAdSettings::Off();
     ads.houseAd = engine::SystemLanguages::Current() == engine::SystemLanguage::Russian
                       ? "Whirlwind: Город и Гавань ждут!"
-                      : "Whirlwind: the City and the Harbor await!";
+                      : "Whirlwind: City and Harbor await!";
     if (options.seed)
         ads.seed = *options.seed;
     engine::AdNetwork::Install(std::make_unique<engine::SimulatedAdNetwork>(ads));
