@@ -22,6 +22,8 @@
 // and the game sends those only after this one was answered.
 #include "app/leaderboard/RedisBoardStore.h"
 
+#include "app/leaderboard/RedisConnection.h"
+
 #include "app/leaderboard/RequestChecks.h"
 
 #include <hiredis/hiredis.h>
@@ -30,9 +32,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 namespace leaderboard {
@@ -51,19 +51,6 @@ static_assert((kMaxScore + 1) * kTieSlots <= kExactInDouble, "a board number mus
 // The board's number for `score` reached by `tie` players before.
 std::int64_t BoardNumber(std::int64_t score, std::int64_t tie) {
     return score * kTieSlots + (kTieSlots - 1 - std::clamp<std::int64_t>(tie, 0, kTieSlots - 1));
-}
-
-using Words = std::vector<std::string>;
-
-struct ReplyDeleter {
-    void operator()(redisReply* reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-
-const redisReply* Checked(const redisReply* reply) {
-    if (reply->type == REDIS_REPLY_ERROR)
-        throw StoreError("redis: " + std::string(reply->str, reply->len));
-    return reply;
 }
 
 std::string Text(const redisReply* element) {
@@ -119,198 +106,9 @@ RedisBoardStore::Claim RedisBoardStore::ClaimOf(const redisReply* prior, const s
     }
 }
 
-namespace {
-
-// A cluster node's redirection: "MOVED <slot> <host>:<port>" or "ASK <slot> <host>:<port>" (an
-// empty host means the node that answered).
-struct Redirection {
-    bool moved = false;
-    std::string host;
-    int port = 0;
-};
-
-std::optional<Redirection> RedirectionOf(const redisReply* reply) {
-    if (reply->type != REDIS_REPLY_ERROR)
-        return std::nullopt;
-    const std::string_view text(reply->str, reply->len);
-    Redirection redirection;
-    if (text.starts_with("MOVED "))
-        redirection.moved = true;
-    else if (!text.starts_with("ASK "))
-        return std::nullopt;
-    const size_t addressStart = text.find(' ', text.find(' ') + 1);
-    const size_t colon = text.rfind(':');
-    if (addressStart == std::string_view::npos || colon == std::string_view::npos || colon < addressStart)
-        return std::nullopt;
-    redirection.host = std::string(text.substr(addressStart + 1, colon - addressStart - 1));
-    const std::string_view portText = text.substr(colon + 1);
-    const auto [end, failure] = std::from_chars(portText.data(), portText.data() + portText.size(), redirection.port);
-    if (failure != std::errc() || end != portText.data() + portText.size() || redirection.port < 1 ||
-        redirection.port > 65535)
-        return std::nullopt;
-    return redirection;
-}
-
-}  // namespace
-
-class RedisBoardStore::Connection {
-public:
-    explicit Connection(RedisBoardStore& store) : store(store), context(store.Borrow()) {}
-    ~Connection() {
-        if (context)
-            store.Return(context, healthy);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    // Sends `commands` in one pipeline and answers their replies in order, error replies as Redis
-    // gave them; no answer throws. On a Redis Cluster a node that does not serve the board's slot
-    // redirects: MOVED (the slot is served elsewhere now: every later command goes there) or ASK
-    // (it is being moved: the redirected commands of this pipeline go there, each announced by
-    // ASKING). A MULTI ... EXEC run is one unit: redirected, Redis ran none of it, and it is sent
-    // again whole.
-    // `whileSent`, when given, runs once the pipeline has gone out, while Redis works on it.
-    std::vector<Reply> Pipeline(const std::vector<Words>& commands, const std::function<void()>& whileSent = {}) {
-        std::vector<Reply> replies(commands.size());
-        std::vector<Unit> pending = UnitsOf(commands);
-        redisContext* asked = nullptr;  // to the node an ASK named, for this pipeline only
-        try {
-            for (int hop = 0;; ++hop) {
-                SendUnits(asked ? asked : context, asked != nullptr, commands, pending, replies,
-                          hop == 0 ? whileSent : std::function<void()>());
-                std::vector<Unit> redirected;
-                std::optional<Redirection> to;
-                for (const Unit& unit : pending) {
-                    for (size_t i = unit.first; i < unit.first + unit.count; ++i) {
-                        const std::optional<Redirection> here = RedirectionOf(replies[i].get());
-                        if (!here)
-                            continue;
-                        redirected.push_back(unit);
-                        if (!to || here->moved)  // a MOVED outranks an ASK
-                            to = here;
-                        break;
-                    }
-                }
-                if (redirected.empty() || hop == kMaxRedirections)
-                    break;
-                if (asked)
-                    redisFree(std::exchange(asked, nullptr));
-                if (to->moved) {
-                    store.MoveTo(to->host, to->port);
-                    redisFree(std::exchange(context, nullptr));
-                    context = store.Open();
-                } else {
-                    asked = store.Connect(to->host, to->port);
-                }
-                pending = std::move(redirected);
-            }
-        } catch (...) {
-            if (asked)
-                redisFree(asked);
-            throw;
-        }
-        if (asked)
-            redisFree(asked);
-        return replies;
-    }
-
-    // One command; an error reply throws.
-    Reply Command(const Words& words) {
-        Reply reply = std::move(Pipeline({words}).front());
-        Checked(reply.get());
-        return reply;
-    }
-
-    // `commands` in one MULTI ... EXEC, so that no other client's command comes between them; the
-    // replies of EXEC (an array, one for each command). An error reply throws.
-    Reply Transaction(const std::vector<Words>& commands) {
-        std::vector<Words> words{{"MULTI"}};
-        words.insert(words.end(), commands.begin(), commands.end());
-        words.push_back({"EXEC"});
-        std::vector<Reply> replies = Pipeline(words);
-        for (const Reply& reply : replies)
-            Checked(reply.get());
-        Reply results = std::move(replies.back());
-        if (results->type != REDIS_REPLY_ARRAY || results->elements != commands.size())
-            throw StoreError("redis: unexpected answer to a transaction");
-        return results;
-    }
-
-private:
-    // Commands [first, first + count) of a pipeline, redirected together.
-    struct Unit {
-        size_t first = 0;
-        size_t count = 1;
-    };
-
-    static std::vector<Unit> UnitsOf(const std::vector<Words>& commands) {
-        std::vector<Unit> units;
-        for (size_t i = 0; i < commands.size();) {
-            Unit unit{i, 1};
-            if (commands[i].front() == "MULTI")
-                while (unit.first + unit.count < commands.size() &&
-                       commands[unit.first + unit.count - 1].front() != "EXEC")
-                    ++unit.count;
-            units.push_back(unit);
-            i += unit.count;
-        }
-        return units;
-    }
-
-    void SendUnits(redisContext* on, bool asking, const std::vector<Words>& commands, const std::vector<Unit>& units,
-                   std::vector<Reply>& replies, const std::function<void()>& whileSent) {
-        for (const Unit& unit : units) {
-            if (asking)
-                Append(on, {"ASKING"});
-            for (size_t i = unit.first; i < unit.first + unit.count; ++i)
-                Append(on, commands[i]);
-        }
-        if (whileSent) {
-            for (int written = 0; !written;)
-                if (redisBufferWrite(on, &written) != REDIS_OK)
-                    Fail(on);
-            whileSent();
-        }
-        for (const Unit& unit : units) {
-            if (asking)
-                Receive(on);  // its OK; inside a MULTI the flag lasts until EXEC
-            for (size_t i = unit.first; i < unit.first + unit.count; ++i)
-                replies[i] = Receive(on);
-        }
-    }
-
-    void Append(redisContext* on, const Words& words) {
-        std::vector<const char*> pointers;
-        std::vector<size_t> lengths;
-        for (const std::string& word : words) {
-            pointers.push_back(word.data());
-            lengths.push_back(word.size());
-        }
-        if (redisAppendCommandArgv(on, static_cast<int>(words.size()), pointers.data(), lengths.data()) != REDIS_OK)
-            Fail(on);
-    }
-
-    Reply Receive(redisContext* on) {
-        void* reply = nullptr;
-        if (redisGetReply(on, &reply) != REDIS_OK || !reply)
-            Fail(on);
-        return Reply(static_cast<redisReply*>(reply));
-    }
-
-    // The connection cannot be used again: what was sent on it may be answered half.
-    [[noreturn]] void Fail(redisContext* on) {
-        healthy = healthy && on != context;
-        throw StoreError(std::string("redis: ") + (on->errstr[0] ? on->errstr : "no answer"));
-    }
-
-    RedisBoardStore& store;
-    redisContext* context;
-    bool healthy = true;
-};
-
-RedisBoardStore::RedisBoardStore(std::string host, int port) : host(std::move(host)), port(port) {
+RedisBoardStore::RedisBoardStore(std::string host, int port) : nodes(std::move(host), port) {
     {
-        Connection connection(*this);
+        RedisConnection connection(nodes);
         connection.Command({"PING"});
     }
     for (int i = 0; i < kSenders; ++i)
@@ -325,68 +123,6 @@ RedisBoardStore::~RedisBoardStore() {
     arrived.notify_all();
     for (std::thread& sender : senders)
         sender.join();
-    for (redisContext* context : idle)
-        redisFree(context);
-}
-
-redisContext* RedisBoardStore::Open() {
-    std::string toHost;
-    int toPort = 0;
-    {
-        std::lock_guard lock(mutex);
-        toHost = host;
-        toPort = port;
-    }
-    return Connect(toHost, toPort);
-}
-
-void RedisBoardStore::MoveTo(const std::string& toHost, int toPort) {
-    std::vector<redisContext*> old;
-    {
-        std::lock_guard lock(mutex);
-        if (!toHost.empty())
-            host = toHost;
-        port = toPort;
-        old.swap(idle);  // connected to the node that redirected
-    }
-    for (redisContext* context : old)
-        redisFree(context);
-}
-
-redisContext* RedisBoardStore::Connect(const std::string& toHost, int toPort) const {
-    const timeval timeout{2, 0};
-    redisContext* context = redisConnectWithTimeout(toHost.c_str(), toPort, timeout);
-    if (!context)
-        throw StoreError("redis: out of memory");
-    if (context->err) {
-        const std::string message = context->errstr;
-        redisFree(context);
-        throw StoreError("redis: cannot connect to " + toHost + ":" + std::to_string(toPort) + ": " + message);
-    }
-    redisSetTimeout(context, timeout);
-    return context;
-}
-
-redisContext* RedisBoardStore::Borrow() {
-    {
-        std::lock_guard lock(mutex);
-        if (!idle.empty()) {
-            redisContext* context = idle.back();
-            idle.pop_back();
-            return context;
-        }
-    }
-    return Open();
-}
-
-void RedisBoardStore::Return(redisContext* context, bool healthy) {
-    // A connection that lost its server is dropped; the next call opens a fresh one.
-    if (!healthy || context->err) {
-        redisFree(context);
-        return;
-    }
-    std::lock_guard lock(mutex);
-    idle.push_back(context);
 }
 
 SubmitResult RedisBoardStore::Submit(const Score& score) {
@@ -459,7 +195,7 @@ void RedisBoardStore::SendLoop() {
 void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished,
                             const std::function<void()>& whileSent) {
     const auto writes = [](const Job& job) { return job.claim == Claim::New || job.claim == Claim::Claimed; };
-    std::vector<Words> commands;
+    std::vector<RedisCommand> commands;
     for (const Job* job : claimed) {
         const Score& score = *job->score;
         if (writes(*job)) {
@@ -481,8 +217,8 @@ void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>&
             {"SET", job->key, 'p' + job->fingerprint, "NX", "GET", "EX", std::to_string(kSubmissionKeptSeconds)});
         commands.push_back({"HINCRBY", kTiesKey, std::to_string(score.score), "1"});
     }
-    Connection connection(*this);
-    const std::vector<Reply> replies = connection.Pipeline(commands, whileSent);
+    RedisConnection connection(nodes);
+    const std::vector<RedisReply> replies = connection.Pipeline(commands, whileSent);
 
     size_t at = 0;
     std::vector<const Job*> movesTop;  // the top version moves before they are answered
@@ -509,10 +245,10 @@ void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>&
             job->result = {SubmitOutcome::Conflict, {}};
     }
     if (!movesTop.empty()) {
-        std::vector<Words> done{{"INCR", kTopVersionKey}};  // before the keys say it moved
+        std::vector<RedisCommand> done{{"INCR", kTopVersionKey}};  // before the keys say it moved
         for (const Job* job : movesTop)
             done.push_back({"SET", job->key, 'd' + job->fingerprint, "XX", "KEEPTTL"});
-        for (const Reply& reply : connection.Pipeline(done))
+        for (const RedisReply& reply : connection.Pipeline(done))
             Checked(reply.get());
     }
 
@@ -523,17 +259,18 @@ void RedisBoardStore::Cycle(std::vector<Job*>& claimed, const std::vector<Job*>&
 }
 
 std::vector<Standing> RedisBoardStore::Top(int limit) {
-    Connection connection(*this);
-    const Reply ranked = connection.Command({"ZREVRANGE", kBoardKey, "0", std::to_string(limit - 1), "WITHSCORES"});
+    RedisConnection connection(nodes);
+    const RedisReply ranked =
+        connection.Command({"ZREVRANGE", kBoardKey, "0", std::to_string(limit - 1), "WITHSCORES"});
     if (ranked->type != REDIS_REPLY_ARRAY || ranked->elements % 2 != 0)
         throw StoreError("redis: unexpected answer to a top list");
     std::vector<Standing> rows;
     if (ranked->elements == 0)
         return rows;
-    Words names{"HMGET", kNamesKey};
+    RedisCommand names{"HMGET", kNamesKey};
     for (size_t i = 0; i < ranked->elements; i += 2)
         names.push_back(Text(ranked->element[i]));
-    const Reply named = connection.Command(names);
+    const RedisReply named = connection.Command(names);
     if (named->type != REDIS_REPLY_ARRAY || named->elements != ranked->elements / 2)
         throw StoreError("redis: unexpected answer to the names of a top list");
     for (size_t i = 0; i < named->elements; ++i) {
@@ -546,8 +283,8 @@ std::vector<Standing> RedisBoardStore::Top(int limit) {
 }
 
 std::optional<Standing> RedisBoardStore::Find(const std::string& player) {
-    Connection connection(*this);
-    const Reply results = connection.Transaction(
+    RedisConnection connection(nodes);
+    const RedisReply results = connection.Transaction(
         {{"ZSCORE", kBoardKey, player}, {"ZREVRANK", kBoardKey, player}, {"HGET", kNamesKey, player}});
     const redisReply* best = Checked(results->element[0]);
     const redisReply* rank = Checked(results->element[1]);
@@ -559,21 +296,21 @@ std::optional<Standing> RedisBoardStore::Find(const std::string& player) {
 }
 
 bool RedisBoardStore::Remove(const std::string& player) {
-    Connection connection(*this);
-    const Reply results =
+    RedisConnection connection(nodes);
+    const RedisReply results =
         connection.Transaction({{"ZREM", kBoardKey, player}, {"HDEL", kNamesKey, player}, {"INCR", kTopVersionKey}});
     return Number(Checked(results->element[0])) == 1;
 }
 
 std::uint64_t RedisBoardStore::TopVersion() {
-    Connection connection(*this);
-    const Reply reply = connection.Command({"GET", kTopVersionKey});
+    RedisConnection connection(nodes);
+    const RedisReply reply = connection.Command({"GET", kTopVersionKey});
     return reply->type == REDIS_REPLY_NIL ? 0 : static_cast<std::uint64_t>(Number(reply.get()));
 }
 
 bool RedisBoardStore::Healthy() {
     try {
-        Connection connection(*this);
+        RedisConnection connection(nodes);
         connection.Command({"PING"});
         return true;
     } catch (const StoreError&) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/leaderboard/BoardStore.h"
+#include "app/leaderboard/RedisConnection.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-struct redisContext;
 struct redisReply;
 
 namespace leaderboard {
@@ -40,7 +40,6 @@ public:
     const char* Kind() const override { return "redis"; }
 
 private:
-    class Connection;        // one borrowed connection for one call
     enum class Claim : int;  // how far an earlier attempt of a submission got
     static Claim ClaimOf(const redisReply* prior, const std::string& fingerprint);
     struct Job {
@@ -61,8 +60,6 @@ private:
     // while the service handles the answers of the last one (two did best under the bench's load;
     // more make each pipeline shorter and Redis's share of every round trip dearer).
     static constexpr int kSenders = 2;
-    // Cluster redirections followed for one command (a slot moves once, perhaps twice).
-    static constexpr int kMaxRedirections = 5;
 
     // A sender's loop: one pipeline after another, each holding the writes of the submissions
     // it claimed in the one before and the claims of those that came since, so that every round
@@ -74,17 +71,7 @@ private:
     void Cycle(std::vector<Job*>& claimed, const std::vector<Job*>& fresh, std::vector<Job*>& finished,
                const std::function<void()>& whileSent);
 
-    redisContext* Open();  // to the node that serves the board now
-    redisContext* Connect(const std::string& toHost, int toPort) const;
-    // A cluster node said the board's slot is served at `host:port` now (an empty host: the same).
-    void MoveTo(const std::string& toHost, int toPort);
-    redisContext* Borrow();
-    void Return(redisContext* context, bool healthy);
-
-    std::mutex mutex;  // guards host, port and idle
-    std::string host;
-    int port;
-    std::vector<redisContext*> idle;
+    RedisNodes nodes;
 
     std::mutex jobsMutex;  // guards waiting, stopping and every job's `done`; the senders share `waiting`
     std::condition_variable arrived;
