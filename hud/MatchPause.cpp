@@ -38,6 +38,12 @@ void MatchPause::Start() {
         menuButton->gameObject().SetActive(false);
     SetActive(pausePanel.Get(), false);
     SetActive(countdownPanel.Get(), false);
+    // A finished match has nothing to pause: the button goes when the results come.
+    if (auto* manager = engine::FindObjectOfType<GameManager>())
+        manager->matchComplete.AddListener([pause = engine::Ref<MatchPause>(this)] {
+            if (pause && pause->pauseButton)
+                pause->pauseButton->gameObject().SetActive(false);
+        });
 }
 
 bool MatchPause::MatchRunning() const {

@@ -121,10 +121,12 @@ TEST_F(MatchPauseTest, LosingTheFocusPausesAndDuringTheCountGoesBackToThePanel) 
 }
 
 TEST_F(MatchPauseTest, NoPauseOnceTheMatchIsOver) {
+    ASSERT_TRUE(Shows("PauseButton"));
     arena.manager().timerMinuts = 0;
     arena.manager().timerSeconds = 0.01f;
     arena.Step(3);
     ASSERT_TRUE(arena.manager().levelComplite);
+    EXPECT_FALSE(Shows("PauseButton")) << "the results offer no pause";
     Tap(Key::Escape);
     LoseFocus();
     EXPECT_FALSE(Shows("PausePanel"));
