@@ -50,11 +50,12 @@ void GlPlatform::BindMultisampleTexture(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
 }
 
-bool GlPlatform::DrawUpsideDown(bool upsideDown) {
-    if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
-        return false;
+bool GlPlatform::CanDrawUpsideDown() {
+    return epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+}
+
+void GlPlatform::DrawUpsideDown(bool upsideDown) {
     glClipControl(upsideDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    return true;
 }
 
 }  // namespace engine

@@ -45,9 +45,12 @@ public:
     static bool AttachMultisampleBuffers(int samples, int width, int height, GLuint& colour, GLuint& depth);
     // Binds a colour texture made by AttachMultisampleBuffers to the active texture unit.
     static void BindMultisampleTexture(GLuint texture);
+    // Whether the context can draw upside down (GL 4.5 or ARB_clip_control); asked once per
+    // framebuffer, as the answer parses the driver's extension list.
+    static bool CanDrawUpsideDown();
     // Draws upside down from now on (clip space's y to the framebuffer's top), or the right way
-    // up again; false, and nothing changed, where the context cannot.
-    static bool DrawUpsideDown(bool upsideDown);
+    // up again. Only where CanDrawUpsideDown().
+    static void DrawUpsideDown(bool upsideDown);
 };
 
 }  // namespace engine

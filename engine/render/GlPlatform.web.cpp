@@ -48,8 +48,10 @@ bool GlPlatform::AttachMultisampleBuffers(int, int, int, GLuint&, GLuint&) {
 
 void GlPlatform::BindMultisampleTexture(GLuint) {}
 
-bool GlPlatform::DrawUpsideDown(bool) {
+bool GlPlatform::CanDrawUpsideDown() {
     return false;
 }
+
+void GlPlatform::DrawUpsideDown(bool) {}
 
 }  // namespace engine

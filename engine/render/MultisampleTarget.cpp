@@ -47,7 +47,9 @@ bool MultisampleTarget::Bind(int frameWidth, int frameHeight) {
             return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    upsideDown = GlPlatform::DrawUpsideDown(true);
+    upsideDown = canFlip;
+    if (upsideDown)
+        GlPlatform::DrawUpsideDown(true);
     return true;
 }
 
@@ -74,6 +76,7 @@ bool MultisampleTarget::Make(int frameWidth, int frameHeight) {
     width = frameWidth;
     height = frameHeight;
     madeSamples = given;
+    canFlip = GlPlatform::CanDrawUpsideDown();
     if (resolveSamples != madeSamples) {
         resolve = std::make_unique<GlProgram>();
         const std::string fragment =

@@ -42,6 +42,7 @@ private:
 
     int samples = 0;
     bool failed = false;
+    bool canFlip = false;  // the context can draw upside down (asked when the framebuffer is made)
     bool upsideDown = false;
     int width = 0, height = 0, madeSamples = 0;
     GLuint framebuffer = 0, colour = 0, depth = 0, emptyVao = 0;

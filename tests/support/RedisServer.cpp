@@ -66,6 +66,40 @@ RedisServer::RedisServer(Mode mode) {
     }
 }
 
+std::string RunRedisCommands(int port, const std::vector<std::vector<std::string>>& commands) {
+    redisContext* context = redisConnect("127.0.0.1", port);
+    if (!context || context->err) {
+        redisFree(context);
+        return "(no connection)";
+    }
+    std::string answer;
+    for (const std::vector<std::string>& words : commands) {
+        std::vector<const char*> pointers;
+        std::vector<size_t> lengths;
+        for (const std::string& word : words) {
+            pointers.push_back(word.c_str());
+            lengths.push_back(word.size());
+        }
+        auto* reply = static_cast<redisReply*>(
+            redisCommandArgv(context, static_cast<int>(words.size()), pointers.data(), lengths.data()));
+        if (!reply) {
+            answer = "(no answer)";
+            break;
+        }
+        if (reply->type == REDIS_REPLY_INTEGER)
+            answer = std::to_string(reply->integer);
+        else if (reply->type == REDIS_REPLY_NIL)
+            answer = "(nil)";
+        else if (reply->str)
+            answer = std::string(reply->str, reply->len);
+        else
+            answer.clear();
+        freeReplyObject(reply);
+    }
+    redisFree(context);
+    return answer;
+}
+
 RedisServer::~RedisServer() {
     if (process) {
         process->Signal(SIGTERM);

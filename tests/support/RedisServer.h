@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 class Process;
@@ -38,6 +39,10 @@ private:
     std::string problem;
     std::unique_ptr<e2e::Process> process;
 };
+
+// Runs `commands` on one connection to the server at `port`, straight, past any store; the last
+// answer as text ("(nil)" for nil, errors with their text).
+std::string RunRedisCommands(int port, const std::vector<std::vector<std::string>>& commands);
 
 // A loopback TCP port that was free a moment ago.
 int FreeLoopbackPort();

@@ -8,7 +8,6 @@
 #include "support/RedisServer.h"
 
 #include <gtest/gtest.h>
-#include <hiredis/hiredis.h>
 
 #include <algorithm>
 #include <thread>
@@ -19,6 +18,7 @@ using leaderboard::RedisBoardStore;
 using leaderboard::Score;
 using leaderboard::SubmitOutcome;
 using testing_support::RedisServer;
+using testing_support::RunRedisCommands;
 using testing_support::TestId;
 using Rows = std::vector<std::pair<std::string, long long>>;
 
@@ -35,36 +35,6 @@ std::string FingerprintOf(const Score& score) {
     return score.player + '\n' + std::to_string(score.score) + '\n' + score.name;
 }
 
-// Runs each command on one connection to the server; the last answer as text.
-std::string OnRedis(const RedisServer& redis, const std::vector<std::vector<std::string>>& commands) {
-    redisContext* context = redisConnect("127.0.0.1", redis.Port());
-    if (!context || context->err) {
-        redisFree(context);
-        return "(no connection)";
-    }
-    std::string answer;
-    for (const std::vector<std::string>& words : commands) {
-        std::vector<const char*> pointers;
-        std::vector<size_t> lengths;
-        for (const std::string& word : words) {
-            pointers.push_back(word.c_str());
-            lengths.push_back(word.size());
-        }
-        auto* reply = static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(words.size()), pointers.data(), lengths.data()));
-        if (!reply) {
-            answer = "(no answer)";
-            break;
-        }
-        answer = reply->type == REDIS_REPLY_INTEGER ? std::to_string(reply->integer)
-                 : reply->str                       ? std::string(reply->str, reply->len)
-                                                    : std::string();
-        freeReplyObject(reply);
-    }
-    redisFree(context);
-    return answer;
-}
-
 Rows TopRows(RedisBoardStore& store) {
     Rows rows;
     for (const leaderboard::Standing& row : store.Top(leaderboard::kTopRows))
@@ -77,14 +47,16 @@ Rows TopRows(RedisBoardStore& store) {
 void KilledAt(const RedisServer& redis, const Score& score, const std::string& stage,
               const std::optional<Score>& bestBefore) {
     if (stage == "claimed") {
-        OnRedis(redis, {{"ZREM", kBoard, score.player}, {"HDEL", kNames, score.player}});
+        RunRedisCommands(redis.Port(), {{"ZREM", kBoard, score.player}, {"HDEL", kNames, score.player}});
         if (bestBefore) {  // the player's row as it was before the killed attempt
             const std::string number = std::to_string(bestBefore->score * (std::int64_t{1} << 23) + (1 << 23) - 1);
-            OnRedis(redis, {{"ZADD", kBoard, number, score.player}, {"HSET", kNames, score.player, bestBefore->name}});
+            RunRedisCommands(redis.Port(), {{"ZADD", kBoard, number, score.player},
+                                            {"HSET", kNames, score.player, bestBefore->name}});
         }
     }
     const std::string letter = stage == "claimed" ? "p" : "w";
-    ASSERT_EQ(OnRedis(redis, {{"SET", KeyOf(score), letter + FingerprintOf(score), "XX", "KEEPTTL"}}), "OK");
+    ASSERT_EQ(RunRedisCommands(redis.Port(), {{"SET", KeyOf(score), letter + FingerprintOf(score), "XX", "KEEPTTL"}}),
+              "OK");
 }
 
 TEST(RedisBoard, ARetryFinishesWhatAKilledAttemptLeftUndone) {
@@ -179,7 +151,7 @@ TEST(RedisBoard, TwoServicesImprovingOnePlayerAtOnceLeaveOneRowAtTheBest) {
     EXPECT_EQ(TopRows(first), (Rows{{"Ann", best}, {"Other", 500}}));
     ASSERT_TRUE(second.Find(TestId(1)).has_value());
     EXPECT_EQ(second.Find(TestId(1))->score, best);
-    EXPECT_EQ(OnRedis(redis, {{"ZCARD", kBoard}}), "2");
+    EXPECT_EQ(RunRedisCommands(redis.Port(), {{"ZCARD", kBoard}}), "2");
 }
 
 TEST(RedisBoard, ScoresStayExactAndInOrderPastTheTiesItCanTellApart) {
@@ -188,7 +160,7 @@ TEST(RedisBoard, ScoresStayExactAndInOrderPastTheTiesItCanTellApart) {
     RedisBoardStore store("127.0.0.1", redis.Port());
     // As if 8.4 million players had reached 50 before: the tie count is past what the number
     // can hold, and the later ones must still rank as 50, above every 49.
-    ASSERT_EQ(OnRedis(redis, {{"HSET", kTies, "50", std::to_string((1 << 23) + 5)}}), "1");
+    ASSERT_EQ(RunRedisCommands(redis.Port(), {{"HSET", kTies, "50", std::to_string((1 << 23) + 5)}}), "1");
     store.Submit({TestId(3), "Low", 49, TestId(103)});
     store.Submit({TestId(1), "Ann", 50, TestId(101)});
     store.Submit({TestId(2), "Bob", 50, TestId(102)});

@@ -6,7 +6,6 @@
 #include "support/RedisServer.h"
 
 #include <gtest/gtest.h>
-#include <hiredis/hiredis.h>
 
 #include <chrono>
 #include <functional>
@@ -17,44 +16,8 @@ namespace {
 using testing_support::RedisServer;
 using testing_support::TestId;
 
-// Runs `commands` on one connection to the node at `port`; the last answer as text ("(nil)" for
-// nil, errors with their text).
-std::string OnNodeInTurn(int port, const std::vector<std::vector<std::string>>& commands) {
-    redisContext* context = redisConnect("127.0.0.1", port);
-    if (!context || context->err) {
-        redisFree(context);
-        return "(no connection)";
-    }
-    std::string answer;
-    for (const std::vector<std::string>& words : commands) {
-        std::vector<const char*> pointers;
-        std::vector<size_t> lengths;
-        for (const std::string& word : words) {
-            pointers.push_back(word.c_str());
-            lengths.push_back(word.size());
-        }
-        auto* reply = static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(words.size()), pointers.data(), lengths.data()));
-        if (!reply) {
-            answer = "(no answer)";
-            break;
-        }
-        if (reply->type == REDIS_REPLY_INTEGER)
-            answer = std::to_string(reply->integer);
-        else if (reply->type == REDIS_REPLY_NIL)
-            answer = "(nil)";
-        else if (reply->str)
-            answer = std::string(reply->str, reply->len);
-        else
-            answer.clear();
-        freeReplyObject(reply);
-    }
-    redisFree(context);
-    return answer;
-}
-
 std::string OnNode(int port, const std::vector<std::string>& words) {
-    return OnNodeInTurn(port, {words});
+    return testing_support::RunRedisCommands(port, {words});
 }
 
 // The node's count of GET commands, redirected ones too.
@@ -123,13 +86,13 @@ TEST(RedisCluster, WhileTheBoardsSlotMigratesAnAskSendsOneCommandToTheNewNode) {
     ASSERT_EQ(OnNode(target.Port(), {"CLUSTER", "SETSLOT", slot, "IMPORTING", sourceId}), "OK");
     ASSERT_EQ(OnNode(source.Port(), {"CLUSTER", "SETSLOT", slot, "MIGRATING", targetId}), "OK");
     // The version has moved already; the source no longer has it and answers ASK for it.
-    ASSERT_EQ(OnNodeInTurn(target.Port(), {{"ASKING"}, {"SET", kVersionKey, "7"}}), "OK");
+    ASSERT_EQ(testing_support::RunRedisCommands(target.Port(), {{"ASKING"}, {"SET", kVersionKey, "7"}}), "OK");
     ASSERT_TRUE(OnNode(source.Port(), {"GET", kVersionKey}).starts_with("ASK "));
 
     leaderboard::RedisBoardStore store("127.0.0.1", source.Port());
     EXPECT_EQ(store.TopVersion(), 7u);
     // An ASK moves one command only: the next one still goes to the source first.
-    ASSERT_EQ(OnNodeInTurn(target.Port(), {{"ASKING"}, {"INCR", kVersionKey}}), "8");
+    ASSERT_EQ(testing_support::RunRedisCommands(target.Port(), {{"ASKING"}, {"INCR", kVersionKey}}), "8");
     const std::string sourceGetsBefore = GetStats(source.Port());
     EXPECT_EQ(store.TopVersion(), 8u);
     EXPECT_NE(GetStats(source.Port()), sourceGetsBefore) << "the source was not asked again";

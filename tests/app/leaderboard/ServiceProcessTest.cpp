@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -105,6 +106,36 @@ TEST(ServiceProcess, SigtermFinishesTheRequestInFlightAndClosesTheStore) {
     EXPECT_EQ(standing->score, 42);
 }
 
+// Writers on four threads call `write` (true when the service acknowledged) on clients of their
+// own until the service is killed with SIGKILL, at a random moment once five writes were
+// acknowledged; answers how many were.
+int WriteUntilKilled(LeaderboardServiceProcess& service, std::mt19937& random,
+                     const std::function<bool(httplib::Client&)>& write) {
+    constexpr int kWriters = 4;
+    std::atomic<int> acknowledged = 0;
+    std::atomic<bool> killed = false;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, port = service.Port()] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_connection_timeout(2);
+            client.set_read_timeout(2);
+            while (!killed)
+                if (write(client))
+                    ++acknowledged;
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (acknowledged < 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
+    service.Child().Signal(SIGKILL);
+    service.Child().Wait(std::chrono::seconds(5));
+    killed = true;
+    for (std::thread& writer : writers)
+        writer.join();
+    return acknowledged;
+}
+
 TEST(ServiceProcess, ASecondServiceOnTheSameDataFolderRefusesToStart) {
     TempDir dir;
     auto first = std::make_unique<LeaderboardServiceProcess>(std::vector<std::string>{"--data-dir", dir.path()},
@@ -132,47 +163,26 @@ TEST(ServiceProcess, KillNineDuringAWriteLoadLosesNoAcknowledgedScore) {
     std::atomic<int> nextPlayer = 1;
     std::map<int, long long> acknowledged;  // player → acknowledged score
     constexpr int kRounds = 50;
-    constexpr int kWriters = 4;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         LeaderboardServiceProcess service({"--data-dir", dir.path(), "--rate-limit", "0", "--threads", "8"}, log);
         ASSERT_GT(service.Port(), 0) << service.Log();
         std::mutex mutex;
-        std::atomic<int> acknowledgedThisRound = 0;
-        std::atomic<bool> killed = false;
-        std::vector<std::thread> writers;
-        for (int w = 0; w < kWriters; ++w) {
-            writers.emplace_back([&, port = service.Port()] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_connection_timeout(2);
-                client.set_read_timeout(2);
-                while (!killed) {
-                    const int player = nextPlayer++;
-                    const long long score = player % 1000;
-                    const nlohmann::json body{{"player", TestId(player)},
-                                              {"name", "P" + std::to_string(player)},
-                                              {"score", score},
-                                              {"submission", TestId(1'000'000 + player)}};
-                    auto result = client.Post("/v1/scores", body.dump(), "application/json");
-                    if (result && result->status == 200) {
-                        std::lock_guard lock(mutex);
-                        acknowledged[player] = score;
-                        ++acknowledgedThisRound;
-                    }
-                }
-            });
-        }
-        // Kill at a random moment once writes are flowing.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (acknowledgedThisRound < 5 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
-        service.Child().Signal(SIGKILL);
-        service.Child().Wait(std::chrono::seconds(5));
-        killed = true;
-        for (std::thread& writer : writers)
-            writer.join();
-        ASSERT_GE(acknowledgedThisRound.load(), 5) << service.Log();
+        const int acknowledgedThisRound = WriteUntilKilled(service, random, [&](httplib::Client& client) {
+            const int player = nextPlayer++;
+            const long long score = player % 1000;
+            const nlohmann::json body{{"player", TestId(player)},
+                                      {"name", "P" + std::to_string(player)},
+                                      {"score", score},
+                                      {"submission", TestId(1'000'000 + player)}};
+            auto result = client.Post("/v1/scores", body.dump(), "application/json");
+            if (!result || result->status != 200)
+                return false;
+            std::lock_guard lock(mutex);
+            acknowledged[player] = score;
+            return true;
+        });
+        ASSERT_GE(acknowledgedThisRound, 5) << service.Log();
 
         ASSERT_EQ(IntegrityCheck(file), "ok");
         leaderboard::SqliteBoardStore store(file);
@@ -213,7 +223,6 @@ TEST(ServiceProcess, KillNineOnRedisLosesNothingAndTheRetriesFinishTheRest) {
         return result && result->status == 200;
     };
     constexpr int kRounds = 20;
-    constexpr int kWriters = 4;
     for (int round = 0; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         LeaderboardServiceProcess service({"--store", redis.Url(), "--rate-limit", "0", "--threads", "8"}, log);
@@ -226,39 +235,20 @@ TEST(ServiceProcess, KillNineOnRedisLosesNothingAndTheRetriesFinishTheRest) {
             }
         if (round == kRounds)
             break;  // the last service only finishes the retries
-        std::atomic<int> acknowledgedThisRound = 0;
-        std::atomic<bool> killed = false;
-        std::vector<std::thread> writers;
-        for (int w = 0; w < kWriters; ++w) {
-            writers.emplace_back([&, port = service.Port()] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_connection_timeout(2);
-                client.set_read_timeout(2);
-                while (!killed) {
-                    const int player = nextPlayer++;
-                    const long long score = player % 7;  // many equal scores
-                    {
-                        std::lock_guard lock(mutex);
-                        sent[player] = {score, Clock::now(), std::nullopt};
-                    }
-                    if (post(client, player, score)) {
-                        std::lock_guard lock(mutex);
-                        sent[player].acknowledged = Clock::now();
-                        ++acknowledgedThisRound;
-                    }
-                }
-            });
-        }
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (acknowledgedThisRound < 5 && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
-        service.Child().Signal(SIGKILL);
-        service.Child().Wait(std::chrono::seconds(5));
-        killed = true;
-        for (std::thread& writer : writers)
-            writer.join();
-        ASSERT_GE(acknowledgedThisRound.load(), 5) << service.Log();
+        const int acknowledgedThisRound = WriteUntilKilled(service, random, [&](httplib::Client& client) {
+            const int player = nextPlayer++;
+            const long long score = player % 7;  // many equal scores
+            {
+                std::lock_guard lock(mutex);
+                sent[player] = {score, Clock::now(), std::nullopt};
+            }
+            if (!post(client, player, score))
+                return false;
+            std::lock_guard lock(mutex);
+            sent[player].acknowledged = Clock::now();
+            return true;
+        });
+        ASSERT_GE(acknowledgedThisRound, 5) << service.Log();
     }
 
     leaderboard::RedisBoardStore store("127.0.0.1", redis.Port());
