@@ -29,7 +29,9 @@
 namespace bench {
 
 struct HttpLoadSettings {
-    int port = 0;
+    // Connection c goes to ports[c % ports.size()]: with several service processes the load
+    // spreads over them as a round-robin balancer would.
+    std::vector<int> ports;
     int connections = 32;
     int threads = 1;
     std::chrono::milliseconds runTime{3000};
@@ -50,6 +52,10 @@ using HttpRequestMaker = std::function<std::string(int connection, long n)>;
 namespace detail {
 
 using Clock = std::chrono::steady_clock;
+
+inline int PortOf(const HttpLoadSettings& settings, int connection) {
+    return settings.ports[static_cast<size_t>(connection) % settings.ports.size()];
+}
 
 inline int Connect(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -145,7 +151,7 @@ inline void RunLoop(Shared& shared, std::vector<Connection> connections) {
         return SendAll(connection.fd, request);
     };
     const auto open = [&](Connection& connection) {
-        connection.fd = Connect(shared.settings.port);
+        connection.fd = Connect(PortOf(shared.settings, connection.index));
         connection.received.clear();
         if (connection.fd < 0)
             return false;
@@ -247,7 +253,7 @@ inline HttpLoadResult RunHttpLoad(const HttpLoadSettings& settings, HttpRequestM
         std::vector<detail::Connection>& mine = perThread[static_cast<size_t>(c % settings.threads)];
         mine.emplace_back();
         mine.back().index = c;
-        mine.back().fd = detail::Connect(settings.port);
+        mine.back().fd = detail::Connect(detail::PortOf(settings, c));
     }
     const auto start = detail::Clock::now();
     shared.end = start + settings.runTime;

@@ -5,7 +5,8 @@
 // (bench/HttpLoad.h) for a fixed time, with redis-benchmark's settings: the same number of
 // kept-alive connections and of load threads, no pipelining. Each case also reports what the
 // load cost its generator and, on Redis, how busy the Redis server was (1 = one core) and its
-// CPU time a request.
+// CPU time a request. Submissions on Redis also run with two and three service instances sharing
+// it, the connections spread over them as a balancer would: the deployment the Redis store is for.
 #include "app/leaderboard/LeaderboardServer.h"
 #include "app/leaderboard/OpenBoardStore.h"
 #include "bench/HttpLoad.h"
@@ -146,17 +147,14 @@ double ProcessCpuSeconds(pid_t pid) {
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-struct Service {
-    std::filesystem::path dir;
+// One service instance: a store and its HTTP server, as one `whirlwind-leaderboard` process has.
+struct Instance {
     std::unique_ptr<leaderboard::BoardStore> store;
     std::unique_ptr<leaderboard::LeaderboardServer> server;
     std::thread serving;
     int port = -1;
 
-    explicit Service(const std::string& setting) {
-        static int count = 0;
-        dir = std::filesystem::temp_directory_path() / fmt::format("whirlwind-bench-board-{}-{}", getpid(), ++count);
-        std::filesystem::remove_all(dir);
+    Instance(const std::string& setting, const std::filesystem::path& dir) {
         store = leaderboard::OpenBoardStore(setting, dir);
         leaderboard::ServerSettings settings;
         settings.port = 0;
@@ -165,17 +163,42 @@ struct Service {
         server = std::make_unique<leaderboard::LeaderboardServer>(*store, settings);
         port = server->Bind();
         serving = std::thread([this] { server->Run(); });
-        // A board of some size, so that ranks are counted over real rows.
-        for (int i = 0; i < kSeededPlayers; ++i)
-            store->Submit({fmt::format("{:032x}", 0x5eed0000u + i), fmt::format("Seed {}", i), (i * 7919) % 100000,
-                           fmt::format("{:032x}", 0x5eed0000u + i)});
     }
-    ~Service() {
+    ~Instance() {
         server->Stop();
         serving.join();
         server.reset();
         store.reset();
+    }
+};
+
+// The service under test: one instance, or on Redis several sharing it, as instances behind a
+// load balancer do.
+struct Service {
+    std::filesystem::path dir;
+    std::vector<std::unique_ptr<Instance>> instances;
+
+    Service(const std::string& setting, int instanceCount) {
+        static int count = 0;
+        dir = std::filesystem::temp_directory_path() / fmt::format("whirlwind-bench-board-{}-{}", getpid(), ++count);
         std::filesystem::remove_all(dir);
+        for (int i = 0; i < instanceCount; ++i)
+            instances.push_back(std::make_unique<Instance>(setting, dir));
+        // A board of some size, so that ranks are counted over real rows.
+        leaderboard::BoardStore& store = *instances.front()->store;
+        for (int i = 0; i < kSeededPlayers; ++i)
+            store.Submit({fmt::format("{:032x}", 0x5eed0000u + i), fmt::format("Seed {}", i), (i * 7919) % 100000,
+                          fmt::format("{:032x}", 0x5eed0000u + i)});
+    }
+    ~Service() {
+        instances.clear();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<int> Ports() const {
+        std::vector<int> ports;
+        for (const auto& instance : instances)
+            ports.push_back(instance->port);
+        return ports;
     }
 };
 
@@ -187,12 +210,12 @@ double rawZaddPerSecond = 0;
 double rawZrevrangePerSecond = 0;
 
 // Runs the load against the service; on Redis also measures how busy Redis was meanwhile.
-bench::HttpLoadResult Measure(benchmark::State& state, const std::string& kind, int port,
+bench::HttpLoadResult Measure(benchmark::State& state, const std::string& kind, std::vector<int> ports,
                               bench::HttpRequestMaker makeRequest) {
     const pid_t redis = kind == "redis" ? SharedRedis().pid : -1;
     const double redisBefore = redis > 0 ? ProcessCpuSeconds(redis) : 0;
     const bench::HttpLoadResult load =
-        bench::RunHttpLoad({port, kConnections, kLoadThreads, kRunTime}, std::move(makeRequest));
+        bench::RunHttpLoad({std::move(ports), kConnections, kLoadThreads, kRunTime}, std::move(makeRequest));
     state.counters["per_second"] = load.perSecond;
     state.counters["p50_ms"] = load.p50Ms;
     state.counters["p99_ms"] = load.p99Ms;
@@ -212,9 +235,9 @@ bench::HttpLoadResult Measure(benchmark::State& state, const std::string& kind, 
 }
 
 void TopReads(benchmark::State& state, const std::string& kind) {
-    Service service(StoreSetting(kind));
+    Service service(StoreSetting(kind), 1);
     for (auto _ : state) {
-        const bench::HttpLoadResult load = Measure(state, kind, service.port, [](int, long) {
+        const bench::HttpLoadResult load = Measure(state, kind, service.Ports(), [](int, long) {
             return std::string("GET /v1/top?limit=10 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         });
         if (kind == "redis" && rawZrevrangePerSecond > 0)
@@ -222,10 +245,10 @@ void TopReads(benchmark::State& state, const std::string& kind) {
     }
 }
 
-void Submissions(benchmark::State& state, const std::string& kind) {
-    Service service(StoreSetting(kind));
+void Submissions(benchmark::State& state, const std::string& kind, int instanceCount) {
+    Service service(StoreSetting(kind), instanceCount);
     for (auto _ : state) {
-        const bench::HttpLoadResult load = Measure(state, kind, service.port, [](int connection, long n) {
+        const bench::HttpLoadResult load = Measure(state, kind, service.Ports(), [](int connection, long n) {
             // Every submission new: a player of this connection, a new key, a rising score.
             const std::string body =
                 fmt::format(R"({{"player":"{:032x}","name":"Load {}","score":{},"submission":"{:016x}{:016x}"}})",
@@ -330,10 +353,15 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Service/TopReads/" + kind).c_str(), TopReads, kind)
             ->Iterations(1)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("Service/Submissions/" + kind).c_str(), Submissions, kind)
+        benchmark::RegisterBenchmark(("Service/Submissions/" + kind).c_str(), Submissions, kind, 1)
             ->Iterations(1)
             ->UseRealTime();
     }
+    for (int instances : {2, 3})
+        benchmark::RegisterBenchmark(fmt::format("Service/Submissions/redis/{}_instances", instances).c_str(),
+                                     Submissions, std::string("redis"), instances)
+            ->Iterations(1)
+            ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
