@@ -10,7 +10,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/platform/SystemLanguage.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -163,16 +162,15 @@ struct GameFlags {
 };
 
 // The simulated ad network of this run: its banner advertises the game's two arenas in the
-// player's language (it stays up in both, so it names neither as "the other one"), and a seeded
-// run fails the same loads every time. Nobody watches a headless run, so it has no ads unless
-// asked for: its matches play out as they did before ads came.
+// language in force whenever it shows (it stays up in both arenas, so it names neither as "the
+// other one"), and a seeded run fails the same loads every time. Nobody watches a headless run,
+// so it has no ads unless asked for: its matches play out as they did before ads came.
 void InstallAdNetwork(const GameFlags& game, const engine::ApplicationOptions& options) {
     engine::SimulatedAdSettings ads = game.ads;
     if (options.headless && !game.adsGiven)
         ads = engine::SimulatedAdSettings::Off();
-    ads.houseAd = engine::SystemLanguages::Current() == engine::SystemLanguage::Russian
-                      ? "Whirlwind: Город и Гавань ждут!"
-                      : "Whirlwind: City and Harbor await!";
+    ads.houseAdRussian = "Whirlwind: Город и Гавань ждут!";
+    ads.houseAd = "Whirlwind: City and Harbor await!";
     if (options.seed)
         ads.seed = *options.seed;
     engine::AdNetwork::Install(std::make_unique<engine::SimulatedAdNetwork>(ads));

@@ -53,4 +53,8 @@ const char* Pick(const char* rus, const char* eng) {
     return SystemLanguages::Current() == SystemLanguage::Russian ? rus : eng;
 }
 
+const std::string& Pick(const std::string& rus, const std::string& eng) {
+    return !rus.empty() && SystemLanguages::Current() == SystemLanguage::Russian ? rus : eng;
+}
+
 }  // namespace engine::adui

@@ -28,6 +28,8 @@ Text& Words(RectTransform& rect, std::string_view content, float fontSize, Vec4 
             TextAlignment alignment = TextAlignment::MiddleCenter);
 // Russian when the device speaks it, English otherwise.
 const char* Pick(const char* rus, const char* eng);
+// The same for a text that may have no Russian: then `eng` in every language.
+const std::string& Pick(const std::string& rus, const std::string& eng);
 
 }  // namespace adui
 }  // namespace engine

@@ -18,7 +18,8 @@ constexpr int kBannerSortingOrder = 29000;  // over the game, under a full-scree
 
 }  // namespace
 
-BannerStrip& BannerStrip::Create(const std::string& houseAd, std::function<bool()> loaded) {
+BannerStrip& BannerStrip::Create(const std::string& houseAdRussian, const std::string& houseAd,
+                                 std::function<bool()> loaded) {
     Canvas& canvas = adui::RootCanvas("BannerAd", kBannerSortingOrder);
     RectTransform& root = canvas.rectTransform();
     RectTransform& strip = adui::Fill("BannerStrip", root);
@@ -26,13 +27,20 @@ BannerStrip& BannerStrip::Create(const std::string& houseAd, std::function<bool(
     RectTransform& content = adui::Fill("BannerContent", strip);
     RectTransform& badge = adui::Element("AdBadge", content, {0, 0.5f}, {190, 64}, {30, 0});
     adui::Picture(badge, Sprite::RoundedRectangle, {0.98f, 0.75f, 0.1f, 1});
-    adui::Words(adui::Fill("Label", badge), adui::Pick("Реклама", "Ad"), 34, {0.1f, 0.1f, 0.1f, 1}).wrap = false;
+    Text& label = adui::Words(adui::Fill("Label", badge), "", 34, {0.1f, 0.1f, 0.1f, 1});
+    label.wrap = false;
     RectTransform& words = adui::Element("HouseAd", content, {0, 0.5f}, {810, 100}, {250, 0});
     words.pivot = {0, 0.5f};
-    adui::Words(words, houseAd, 40, {0.12f, 0.14f, 0.2f, 1}, TextAlignment::MiddleLeft).wrap = false;
+    Text& ad = adui::Words(words, "", 40, {0.12f, 0.14f, 0.2f, 1}, TextAlignment::MiddleLeft);
+    ad.wrap = false;
 
     BannerStrip& banner = canvas.gameObject().AddComponent<BannerStrip>();
     banner.loaded = std::move(loaded);
+    banner.houseAdRussian = houseAdRussian;
+    banner.houseAd = houseAd;
+    banner.badgeLabel = &label;
+    banner.houseAdText = &ad;
+    banner.Speak();
     banner.canvas = &canvas;
     banner.strip = &strip;
     banner.content = &content;
@@ -49,7 +57,16 @@ bool BannerStrip::showing() const {
 }
 
 void BannerStrip::Update() {
+    Speak();
     Fit();
+}
+
+// The strip outlives every scene, and the player may switch the language in any of them.
+void BannerStrip::Speak() {
+    if (badgeLabel)
+        badgeLabel->text(adui::Pick("Реклама", "Ad"));
+    if (houseAdText)
+        houseAdText->text(adui::Pick(houseAdRussian, houseAd));
 }
 
 void BannerStrip::Fit() {

@@ -15,12 +15,16 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
+class Text;
 
 class BannerStrip : public Component {
 public:
     // A new strip on a canvas of its own, kept across scene loads. `loaded` is asked each frame
-    // (from the main thread) whether the ad has arrived.
-    static BannerStrip& Create(const std::string& houseAd, std::function<bool()> loaded);
+    // (from the main thread) whether the ad has arrived. The strip speaks the language in force
+    // and follows the player's choice of another one at once: the house ad in Russian is
+    // `houseAdRussian` (when empty, `houseAd` serves every language).
+    static BannerStrip& Create(const std::string& houseAdRussian, const std::string& houseAd,
+                               std::function<bool()> loaded);
 
     // Window pixels: 8 % of the height, at least 40 and at most 150.
     static float HeightFor(Vec2 screen);
@@ -33,8 +37,12 @@ protected:
 
 private:
     void Fit();
+    void Speak();
 
     std::function<bool()> loaded;
+    std::string houseAdRussian, houseAd;
+    Ref<Text> badgeLabel;
+    Ref<Text> houseAdText;
     Ref<Canvas> canvas;
     Ref<RectTransform> strip;
     Ref<RectTransform> content;

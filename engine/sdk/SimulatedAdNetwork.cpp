@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/sdk/AdUiParts.h"
 #include "engine/sdk/BannerStrip.h"
 #include "engine/sdk/BannerView.h"
 #include "engine/sdk/FullScreenAdOverlay.h"
@@ -98,7 +99,7 @@ public:
         FullScreenAdContent content;
         content.kind = FullScreenAdContent::Kind::RewardedVideo;
         content.playSeconds = network.Settings().videoSeconds;
-        content.houseAd = network.Settings().houseAd;
+        content.houseAd = adui::Pick(network.Settings().houseAdRussian, network.Settings().houseAd);
         const AdReward reward{network.Settings().rewardType, network.Settings().rewardAmount};
         FullScreenAdOverlay::Open(content,
                                   LaterOnWorker(worker, life, [this, reward] { OnAdRewarded.Raise(this, reward); }),
@@ -129,7 +130,7 @@ public:
         FullScreenAdContent content;
         content.kind = FullScreenAdContent::Kind::Interstitial;
         content.closeLockSeconds = network.Settings().interstitialLock;
-        content.houseAd = network.Settings().houseAd;
+        content.houseAd = adui::Pick(network.Settings().houseAdRussian, network.Settings().houseAd);
         FullScreenAdOverlay::Open(content, {}, LaterOnWorker(worker, life, [this] { OnAdClosed.Raise(this, {}); }));
     }
 
@@ -164,7 +165,8 @@ public:
             return;
         }
         if (!strip && Application::Exists())
-            strip = &BannerStrip::Create(network.Settings().houseAd, [life = life] { return life->loaded.load(); });
+            strip = &BannerStrip::Create(network.Settings().houseAdRussian, network.Settings().houseAd,
+                                         [life = life] { return life->loaded.load(); });
         // A house ad is always there to fill a banner.
         if (life->loading.exchange(true) || life->loaded)
             return;

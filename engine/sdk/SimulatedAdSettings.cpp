@@ -29,6 +29,7 @@ std::string SimulatedAdSettings::Parse(std::string_view text, SimulatedAdSetting
     if (text == "off") {
         SimulatedAdSettings off = Off();
         off.houseAd = out.houseAd;
+        off.houseAdRussian = out.houseAdRussian;
         off.seed = out.seed;
         out = off;
         return {};

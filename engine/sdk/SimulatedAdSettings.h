@@ -18,6 +18,7 @@ struct SimulatedAdSettings {
     std::string rewardType = "reward";
     double rewardAmount = 1;
     std::string houseAd = "House ad";  // what the banner advertises while no paid ad fills it
+    std::string houseAdRussian;        // the same in Russian; empty: `houseAd` in every language
     std::uint64_t seed = 1;            // which loads fail, for a replayable run
 
     static SimulatedAdSettings Off();

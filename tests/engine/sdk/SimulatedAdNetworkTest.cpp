@@ -1,6 +1,7 @@
 // The simulated ad network behaves as a vendor's would: loads finish later on the SDK's own
 // thread and some fail, shown ads are used up, the rewarded video pays only when watched to its
 // end, the game stands still under a full-screen ad, and the banner keeps its strip free.
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/sdk/RewardedVideoAd.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
@@ -290,6 +292,73 @@ TEST(SimulatedAdNetwork, TheBannerKeepsItsStripFreeOfTheGamesCanvases) {
     EXPECT_EQ(engine::FindObjectOfType<engine::BannerStrip>(), nullptr);
     EXPECT_EQ(engine::UiSystem::ReservedBottom(), 0);
     EXPECT_EQ(game->ScreenArea(), engine::Vec4(0, 0, screen.x, screen.y));
+}
+
+// What the text of that name under `root` (the banner's strip when not given) reads.
+std::string TextNamed(const std::string& name, const engine::GameObject* root = nullptr) {
+    if (!root)
+        root = &engine::FindObjectOfType<engine::BannerStrip>()->gameObject();
+    for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>(true))
+        if (text->gameObject().name == name)
+            return text->text();
+    return "<no text " + name + ">";
+}
+
+// The banner stays up across every scene while the player may switch the game's language in
+// the menu's settings or on the pause panel: its badge and house ad follow at once, and a video
+// shown afterwards advertises in the language then in force.
+TEST(SimulatedAdNetwork, TheBannerAndTheVideoSpeakTheLanguageInForce) {
+    EngineFixture engine{0.02f};
+    engine.App().Options().lang = "ru";
+    SimulatedAdSettings settings = Quick();
+    settings.houseAdRussian = "Город ждёт";
+    settings.houseAd = "The city awaits";
+    engine::SimulatedAdNetwork network(settings);
+    engine.Load("Game", [](engine::Scene&) {});
+    auto banner = network.CreateBanner("unit", engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+    Heard heard;
+    heard.Listen(banner->OnAdLoaded, "loaded");
+    heard.Listen(network.RewardedVideo().OnAdLoaded, "video loaded");
+    banner->LoadAd({});
+    network.RewardedVideo().LoadAd({}, "unit");
+    ASSERT_TRUE(heard.WaitFor(2));
+    const auto words = [](const char* name) { return TextNamed(name); };
+    struct Case {
+        const char* chosen;  // the player's choice in the settings; empty: the system's (here "ru")
+        const char* badge;
+        const char* houseAd;
+    };
+    const Case cases[] = {
+        {"", "Реклама", "Город ждёт"},
+        {"en", "Ad", "The city awaits"},
+        {"ru", "Реклама", "Город ждёт"},
+        {"other", "Ad", "The city awaits"},
+    };
+    for (const Case& c : cases) {
+        engine.App().Options().chosenLang = c.chosen;
+        engine.Step();
+        ASSERT_TRUE(engine::FindObjectOfType<engine::BannerStrip>()->showing());
+        EXPECT_EQ(words("Label"), c.badge) << "chosen '" << c.chosen << "'";
+        EXPECT_EQ(words("HouseAd"), c.houseAd) << "chosen '" << c.chosen << "'";
+    }
+    network.RewardedVideo().Show();
+    ASSERT_NE(engine::FindObjectOfType<engine::FullScreenAdOverlay>(), nullptr);
+    EXPECT_EQ(TextNamed("AdHouseAd", &engine::FindObjectOfType<engine::FullScreenAdOverlay>()->gameObject()),
+              "The city awaits");
+}
+
+// Without a Russian text the one house ad serves every language.
+TEST(SimulatedAdNetwork, AHouseAdWithoutARussianTextShowsInEveryLanguage) {
+    EngineFixture engine{0.02f};
+    engine.App().Options().lang = "ru";
+    SimulatedAdSettings settings = Quick();
+    settings.houseAd = "Whirlwind";
+    engine::SimulatedAdNetwork network(settings);
+    engine.Load("Game", [](engine::Scene&) {});
+    auto banner = network.CreateBanner("unit", engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+    banner->LoadAd({});
+    engine.Step();
+    EXPECT_EQ(TextNamed("HouseAd"), "Whirlwind");
 }
 
 TEST(BannerStrip, HeightSuitsTheScreen) {
