@@ -81,7 +81,7 @@ void Profile(RectTransform& canvas, MenuManager& menu) {
 }
 
 void Title(RectTransform& canvas) {
-    Text& title = Localize(AddText("Title", canvas, {0.5f, 1}, {620, 150}, {0, -200}, "", 104), "ВИХРЬ", "WHIRLWIND");
+    Text& title = Localize(AddText("Title", canvas, {0.5f, 1}, {660, 150}, {0, -200}, "", 104), "ВИХРЬ", "WHIRLWIND");
     title.wrap = false;
 }
 

@@ -32,7 +32,7 @@ SettingsPanel BuildSettingsPanel(engine::RectTransform& canvas) {
     made.panel = &holder.gameObject();
     made.close =
         &LocalizedButton("ClosePrivacyPolicy", box, {0.5f, 0}, {600, 140}, {0, 50}, kGrey, "Закрыть", "Close", 60);
-    engine::RectTransform& privacy = AddSettingsRow(made, "PrivacyRow", "Конфиденциальность", "Privacy");
+    engine::RectTransform& privacy = AddSettingsRow(made, "PrivacyRow", "Приватность", "Privacy");
     made.privacyPolicy =
         &LocalizedButton("PrivacyPolicyButton", privacy, {1, 0.5f}, {330, 120}, {0, 0}, kBlue, "Открыть", "Open", 50);
     holder.gameObject().SetActive(false);
