@@ -43,10 +43,30 @@ struct OpenFailure {
     bool fileIsBad;  // the file itself is unusable, so moving it aside can help
 };
 
+// Whether the machine has memory for SQLite's work: a database in memory that makes a table and
+// reads it.
+bool MemoryDatabaseWorks() {
+    sqlite3* probe = nullptr;
+    const bool works =
+        sqlite3_open(":memory:", &probe) == SQLITE_OK &&
+        sqlite3_exec(probe, "CREATE TABLE t (x); SELECT * FROM t", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(probe);
+    return works;
+}
+
 // A failure that says the file's content or permissions are wrong, not the machine's state (a
 // lock held by another instance, no memory, a missing folder, an input/output error).
 bool MeansBadFile(int code, const fs::path& file) {
     switch (code & 0xff) {
+        // SQLite also answers "out of memory" for a damaged file (a record of the schema whose
+        // header claims a huge field), at every start: when a database in memory works, the file
+        // is to blame, and leaving it in place would keep every later run in memory.
+        case SQLITE_NOMEM:
+            return !file.empty() && MemoryDatabaseWorks();
+        // The opening steps run fixed statements that work on every fresh file, so an SQL error
+        // there comes from the file's content, such as a schema format this SQLite cannot read
+        // ("unsupported file format").
+        case SQLITE_ERROR:
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_READONLY:
@@ -271,10 +291,13 @@ struct SettingsStore::Connection {
         return declared.empty() || declared.find("BLOB") != std::string::npos;
     }
 
-    // quick_check reads every page, so truncation and torn pages show now rather than mid-game.
+    // integrity_check reads every page, so truncation and torn pages show now rather than
+    // mid-game, and it also finds keys out of order (a changed byte in a key), which the
+    // quicker check does not: lookups in such a file miss rows, and a write there seemed to
+    // succeed but did not read back. A settings file is a few pages, so the full check is cheap.
     bool CheckIntact(const fs::path& file, OpenFailure& failure) {
         sqlite3_stmt* check = nullptr;
-        int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
         if (code != SQLITE_OK)
             return Fail(failure, code, file);
         code = sqlite3_step(check);

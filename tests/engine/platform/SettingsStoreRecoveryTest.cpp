@@ -192,6 +192,43 @@ const BadFileCase kBadFileCases[] = {
          ASSERT_TRUE(fs::exists(f.string() + "-wal"));
      },
      true, 50},
+    // Every page reads well, but a key's bytes changed so that the keys are out of order: a
+    // lookup then misses rows, and a write seemed to succeed but did not read back.
+    {"keys out of order",
+     [](const fs::path& f) {
+         {
+             SettingsStore store(f);
+             store.SetInt("Akey", 1);
+             store.SetInt("GameCount", 5);
+             store.SetInt("Mkey", 2);
+         }
+         const std::string bytes = ReadBytes(f);
+         const size_t at = bytes.find("Akey");
+         ASSERT_NE(at, std::string::npos);
+         Overwrite(f, static_cast<long>(at), "Zkey");
+     },
+     true, 50},
+    // A record of the schema whose header claims a huge field: SQLite answers "out of memory"
+    // for it, at every start, though the machine has memory.
+    {"a schema record SQLite answers out of memory for",
+     [](const fs::path& f) {
+         {
+             SettingsStore store(f);
+             store.SetInt("GameCount", 5);
+         }
+         const size_t at = ReadBytes(f).find("tablesettings");
+         ASSERT_NE(at, std::string::npos);
+         Overwrite(f, static_cast<long>(at) - 9, std::string(9, '\xff'));
+     },
+     true, 50},
+    // The header's schema format (its low byte counts) is one this SQLite does not know: it
+    // answers with an SQL error, at every start.
+    {"a schema format SQLite cannot read",
+     [](const fs::path& f) {
+         MakeGoodStore(f);
+         Overwrite(f, 47, "\x05");
+     },
+     true, 50},
     {"no permission to read",
      [](const fs::path& f) {
          MakeGoodStore(f);
