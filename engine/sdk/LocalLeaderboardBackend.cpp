@@ -61,13 +61,15 @@ std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {
     if (sqlite3_prepare_v2(database, "SELECT name, score FROM entries ORDER BY id", -1, &statement, nullptr) !=
         SQLITE_OK) {
         Log::Error("leaderboard: cannot read {}: {}", file.string(), sqlite3_errmsg(database));
-        return loaded;
+        return memoryOnly;
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         loaded.push_back({name ? name : "", static_cast<std::int32_t>(sqlite3_column_int(statement, 1))});
     }
     sqlite3_finalize(statement);
+    // Scores the file would not take (a damaged page, a full disk) are still this run's.
+    loaded.insert(loaded.end(), memoryOnly.begin(), memoryOnly.end());
     return loaded;
 }
 
@@ -115,16 +117,20 @@ void LocalLeaderboardBackend::Write(const LeaderboardEntry& entry) {
         return;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, "INSERT INTO entries (name, score) VALUES (?1, ?2)", -1, &statement, nullptr) !=
-        SQLITE_OK) {
-        Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));
-        return;
+    bool stored = sqlite3_prepare_v2(database, "INSERT INTO entries (name, score) VALUES (?1, ?2)", -1, &statement,
+                                     nullptr) == SQLITE_OK;
+    if (stored) {
+        sqlite3_bind_text(statement, 1, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 2, entry.score);
+        stored = sqlite3_step(statement) == SQLITE_DONE;
     }
-    sqlite3_bind_text(statement, 1, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 2, entry.score);
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        Log::Error("leaderboard: cannot store a score: {}", sqlite3_errmsg(database));
+    if (!stored) {
+        // Kept for this run, so that the score just made still shows on the board.
+        Log::Error("leaderboard: cannot store a score: {}; it is kept for this run only", sqlite3_errmsg(database));
+        std::lock_guard lock(mutex);
+        memoryOnly.push_back(entry);
+    }
     sqlite3_finalize(statement);
 }
 

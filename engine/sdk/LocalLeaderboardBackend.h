@@ -34,7 +34,7 @@ private:
 
     std::filesystem::path file;
     sqlite3* database = nullptr;
-    std::vector<LeaderboardEntry> memoryOnly;  // when the file cannot be used
+    std::vector<LeaderboardEntry> memoryOnly;  // when the file cannot be used, or would not take a score
 
     std::mutex mutex;
     std::condition_variable wake;

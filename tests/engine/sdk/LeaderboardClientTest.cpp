@@ -6,6 +6,7 @@
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -61,6 +62,25 @@ TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
     client.AddScore("Ann", 2);
     EXPECT_EQ(client.GetEntries(), (std::vector<LeaderboardEntry>{{"Ann", 2}}));
     EXPECT_EQ(log.CountErrors(), 1);
+}
+
+// A file that opens but will not take a score (here another connection holds its write lock;
+// a damaged page does the same): the score is kept for the run, so the board still shows it.
+TEST(LeaderboardClient, AScoreTheFileWillNotTakeStillShowsForTheRun) {
+    TempDir dir;
+    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    engine::LocalLeaderboardBackend backend(file);
+    backend.Submit({"Ann", 2});
+    backend.Flush();
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    backend.Submit({"Bo", 7});
+    EXPECT_EQ(backend.LoadEntries(), (std::vector<LeaderboardEntry>{{"Ann", 2}, {"Bo", 7}}));
+    EXPECT_EQ(log.CountErrors(), 1);
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
 }
 
 }  // namespace
