@@ -108,16 +108,18 @@ std::vector<LeaderboardOutbox::Pending> LeaderboardOutbox::PendingResults() {
     return pending;
 }
 
-void LeaderboardOutbox::Remove(std::int64_t id) {
+bool LeaderboardOutbox::Remove(std::int64_t id) {
     std::lock_guard lock(mutex);
     sqlite3_stmt* statement = nullptr;
     if (!database ||
         sqlite3_prepare_v2(database, "DELETE FROM outbox WHERE id = ?1", -1, &statement, nullptr) != SQLITE_OK)
-        return;
+        return false;
     sqlite3_bind_int64(statement, 1, id);
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    const bool removed = sqlite3_step(statement) == SQLITE_DONE;
+    if (!removed)
         Log::Error("leaderboard outbox: cannot remove a sent result: {}", sqlite3_errmsg(database));
     sqlite3_finalize(statement);
+    return removed;
 }
 
 void LeaderboardOutbox::SaveBoard(const std::vector<LeaderboardEntry>& rows) {

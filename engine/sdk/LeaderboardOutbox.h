@@ -33,7 +33,8 @@ public:
     void Add(const LeaderboardEntry& entry);
     // Oldest first.
     std::vector<Pending> PendingResults();
-    void Remove(std::int64_t id);
+    // False (one error line) when the file cannot be written.
+    bool Remove(std::int64_t id);
 
     void SaveBoard(const std::vector<LeaderboardEntry>& rows);
     std::vector<LeaderboardEntry> LoadBoard();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/sdk/HttpLeaderboardTransport.h"
 #include "engine/sdk/LeaderboardRows.h"
@@ -22,19 +23,24 @@ bool IsHexId(const std::string& id) {
 }
 
 // The service refuses names it cannot show; the player's name is made fit before it is queued,
-// so that a result is never refused for its name: control characters go, the length is cut at
-// a character boundary, and an empty name becomes "Player".
-std::string FitName(const std::string& name) {
+// so that a result is never refused for its name: control characters (C0, DEL, C1, the line and
+// paragraph separators) go, bytes that are not UTF-8 become U+FFFD as the game shows them (a
+// name from a damaged settings file would not even encode as JSON), the length is cut at 32
+// code points, and an empty name becomes "Player".
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+std::string FitName(std::string_view name) {
     std::string fit;
     size_t codePoints = 0;
-    for (size_t i = 0; i < name.size() && codePoints < kMaxNameCodePoints;) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead >= 0x20 && lead != 0x7F)
-            fit.append(name, i, length);
-        if (lead >= 0x20 && lead != 0x7F)
-            ++codePoints;
-        i += length;
+    for (const DecodedChar& c : Utf8::Decode(name)) {
+        if (codePoints == kMaxNameCodePoints)
+            break;
+        if (IsControl(c.codepoint))
+            continue;
+        Utf8::Append(fit, c.codepoint);
+        ++codePoints;
     }
     return fit.empty() ? std::string("Player") : fit;
 }
@@ -166,11 +172,15 @@ OnlineLeaderboardBackend::Clock::time_point OnlineLeaderboardBackend::Step(Clock
 }
 
 void OnlineLeaderboardBackend::Deliver(const LeaderboardOutbox::Pending& pending, Clock::time_point now) {
+    // Fitted again: a result queued by an older game, or an outbox edited by hand, may hold any
+    // name. A damaged key may not even be UTF-8: encoded with U+FFFD, the service refuses it (and
+    // the result is dropped below) instead of the encoding failing the delivery for ever.
     const nlohmann::json body{{"player", settings.player},
-                              {"name", pending.entry.playerName},
+                              {"name", FitName(pending.entry.playerName)},
                               {"score", pending.entry.score},
                               {"submission", pending.submission}};
-    const LeaderboardAnswer answer = transport->PostJson("/v1/scores", body.dump());
+    const LeaderboardAnswer answer =
+        transport->PostJson("/v1/scores", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     const bool acknowledged = answer.status >= 200 && answer.status < 300;
     // A refusal for what the result is (4xx but for too many requests or a timeout) will not
     // change by sending it again.
@@ -178,12 +188,17 @@ void OnlineLeaderboardBackend::Deliver(const LeaderboardOutbox::Pending& pending
     if (acknowledged || refused) {
         if (refused)
             Log::Error("leaderboard: the service refused a result ({}): {}", answer.status, answer.body);
-        outbox.Remove(pending.id);
+        const bool removed = outbox.Remove(pending.id);
         std::lock_guard lock(mutex);
-        retryDelay = std::chrono::milliseconds(0);
-        nextAttempt = now;
         boardWanted = true;
-        return;
+        if (removed) {
+            retryDelay = std::chrono::milliseconds(0);
+            nextAttempt = now;
+            return;
+        }
+        // The outbox cannot be written (a damaged file, a disk that fails): the result stays and
+        // goes again under its key, which the service counts once, but after the same wait as a
+        // failed send, not at once and for ever.
     }
     std::lock_guard lock(mutex);
     retryDelay = std::clamp(retryDelay * 2, settings.firstRetry, settings.longestRetry);

@@ -2,6 +2,7 @@
 // service is down and arrive once when it is back; a kill of the game while it sends loses and
 // doubles nothing; offline, the last fetched board shows, with the player's own row marked.
 #include "e2e/E2eProcess.h"
+#include "engine/core/Log.h"
 #include "engine/sdk/HttpLeaderboardTransport.h"
 #include "engine/sdk/LeaderboardClient.h"
 #include "engine/sdk/OnlineLeaderboardBackend.h"
@@ -192,6 +193,126 @@ TEST(OnlineLeaderboard, NamesAreMadeFitForTheBoardBeforeTheyAreQueued) {
     backend->Submit({"", 5});
     ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
     EXPECT_EQ(service.Store().Find(kPlayer)->name, "Player");
+}
+
+// Names a damaged or hand-edited settings file can hold. Each must reach the board fitted, not
+// be refused by the service, and never stop the delivery (bytes that are not UTF-8 do not even
+// encode as JSON).
+TEST(OnlineLeaderboard, NamesTheServiceWouldRefuseAreFittedNotDropped) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    std::string garbage;  // what 40 bytes that are no UTF-8 become: 32 replacement characters
+    for (int i = 0; i < 32; ++i)
+        garbage += replacement;
+    const struct {
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {"Ni\xEE"
+         "a",
+         "Ni" + replacement + "a"},                  // a lead byte without its continuation
+        {"\x80Zo", replacement + "Zo"},              // a stray continuation byte
+        {"A\xC0\xAF", "A" + replacement},            // an overlong '/'
+        {"B\xED\xA0\x80", "B" + replacement},        // a surrogate
+        {"Ann\xE2\x82", "Ann" + replacement},        // cut inside a character
+        {"C1\xC2\x85x", "C1x"},                      // NEL, a C1 control
+        {"Li\xE2\x80\xA8ne\xE2\x80\xA9s", "Lines"},  // line and paragraph separators
+        {"\xC2\x9F", "Player"},                      // nothing left
+        {std::string(31, 'z') + "\xD0\x96\xD0\x96", std::string(31, 'z') + "\xD0\x96"},  // 32 code points
+        {std::string(40, '\xFF'), garbage},
+    };
+    TempDir dir;
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    auto backend = Backend(dir, service.Port());
+    backend->LoadEntries();
+    int score = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        backend->Submit({c.given, ++score});
+        ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+        const auto standing = service.Store().Find(kPlayer);
+        ASSERT_TRUE(standing.has_value());
+        EXPECT_EQ(standing->score, score);
+        EXPECT_EQ(standing->name, c.stored);
+    }
+}
+
+// Results in the outbox that an outbox edited by hand (or queued by an older game) can hold: a
+// name that is not UTF-8 is delivered fitted; a key that is not even UTF-8 is refused by the
+// service and dropped, and the results after it still arrive.
+TEST(OnlineLeaderboard, DamagedResultsInTheOutboxNeitherStopTheDeliveryNorReachTheBoardUnfitted) {
+    TempDir dir;
+    const std::string outboxFile = QuickSettings(dir).outboxFile.string();
+    { engine::LeaderboardOutbox outbox(outboxFile); }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(outboxFile.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "INSERT INTO outbox (submission, name, score) VALUES "
+                           "('00000000000000000000000000000007', CAST(X'4D69FF72' AS TEXT), 9), "
+                           "(CAST(X'3030FF30' AS TEXT), 'Mir', 50), "
+                           "('00000000000000000000000000000008', 'Mira', 12)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    LeaderboardServiceFixture service(StoreKind::Sqlite);
+    ASSERT_EQ(service.Problem(), "");
+    auto backend = Backend(dir, service.Port());
+    backend->LoadEntries();
+    ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
+    const auto standing = service.Store().Find(kPlayer);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->name, "Mira");
+    EXPECT_EQ(standing->score, 12);
+    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{9, 12}));
+}
+
+// A service that takes everything, counting the results sent to it.
+class AcceptingService : public engine::LeaderboardTransport {
+public:
+    explicit AcceptingService(int& posts) : posts(posts) {}
+    engine::LeaderboardAnswer Get(const std::string& path) override {
+        if (path.starts_with("/v1/top"))
+            return {200, R"({"entries": []})"};
+        return {404, R"({"error": "no such player"})"};
+    }
+    engine::LeaderboardAnswer PostJson(const std::string&, const std::string&) override {
+        ++posts;
+        return {200, R"({"rank": 1})"};
+    }
+
+private:
+    int& posts;
+};
+
+// An acknowledged result that cannot be taken out of the outbox (here another connection holds
+// its write lock; a damaged file does the same) is sent again after the wait of a failed send,
+// not at once in a loop that would hammer the service for as long as the game runs.
+TEST(OnlineLeaderboard, AResultTheOutboxCannotDropWaitsBeforeItIsSentAgain) {
+    TempDir dir;
+    const OnlineLeaderboardBackend::Settings settings = QuickSettings(dir);
+    int posts = 0;
+    OnlineLeaderboardBackend backend(settings, std::make_unique<AcceptingService>(posts),
+                                     OnlineLeaderboardBackend::Threading::Polled);
+    backend.Submit({"Ann", 7});
+    const auto now = OnlineLeaderboardBackend::Clock::now();
+    backend.Step(now);  // the board
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.outboxFile.string().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    const auto next = backend.Step(now);  // the result: acknowledged, but it stays
+    EXPECT_EQ(posts, 1);
+    EXPECT_GE(next, now + settings.firstRetry);
+    backend.Step(now);
+    EXPECT_EQ(posts, 1) << "sent again without waiting";
+    EXPECT_TRUE(log.Contains("cannot remove a sent result"));
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    // Once the outbox can be written again, the resend (after a fetch of the board) removes it.
+    backend.Step(next);
+    backend.Step(next);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(backend.PendingCount(), 0u);
 }
 
 TEST(OnlineLeaderboard, TheClientKeepsOneOwnRowWithThePlayersBest) {
