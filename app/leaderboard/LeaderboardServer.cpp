@@ -24,8 +24,12 @@ void Answer(httplib::Response& response, int status, const json& body) {
     response.set_content(body.dump(), "application/json");
 }
 
+// A refusal may quote what was sent (an unknown parameter's name), which need not be UTF-8:
+// such bytes become U+FFFD rather than an encoding failure (a 500).
 void Refuse(httplib::Response& response, int status, const std::string& message) {
-    Answer(response, status, json{{"error", message}});
+    response.status = status;
+    response.set_content(json{{"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace),
+                         "application/json");
 }
 
 json StandingJson(const Standing& standing) {
@@ -66,7 +70,8 @@ httplib::Server::Handler Guarded(Handler handler) {
 
 // Query parameters: only the named ones, each at most once.
 std::string QueryProblem(const httplib::Request& request, std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : request.params) {
+    for (const auto& parameter : request.params) {
+        const std::string& key = parameter.first;  // a plain name: clang cannot capture a structured binding
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; }))
             return "unknown parameter \"" + key + "\"";
         if (request.params.count(key) > 1)
@@ -75,18 +80,54 @@ std::string QueryProblem(const httplib::Request& request, std::initializer_list<
     return {};
 }
 
+// A connection's bytes in memory, for AnswerConnection.
+class MemoryStream : public httplib::Stream {
+public:
+    explicit MemoryStream(std::string_view input) : input(input) {}
+
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* buffer, size_t size) override {
+        const size_t taken = std::min(size, input.size());
+        std::copy_n(input.data(), taken, buffer);
+        input.remove_prefix(taken);
+        return static_cast<ssize_t>(taken);
+    }
+    ssize_t write(const char* data, size_t size) override {
+        output.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { get_remote_ip_and_port(ip, port); }
+    socket_t socket() const override { return INVALID_SOCKET; }
+
+    std::string_view input;
+    std::string output;
+};
+
 }  // namespace
+
+// The HTTP layer with its request processing reachable without a socket.
+class LeaderboardServer::HttpServer : public httplib::Server {
+public:
+    bool AnswerOne(httplib::Stream& stream, bool lastOfConnection, bool& connectionClosed) {
+        return process_request(stream, lastOfConnection, connectionClosed, nullptr);
+    }
+};
 
 LeaderboardServer::LeaderboardServer(BoardStore& store, ServerSettings settings)
     : store(store),
       settings(std::move(settings)),
       limiter(this->settings.requestsPerSecond),
       topCache(store),
-      server(std::make_unique<httplib::Server>()) {
+      server(std::make_unique<HttpServer>()) {
     const size_t threads = static_cast<size_t>(std::max(1, this->settings.threads));
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server->set_tcp_nodelay(true);
-    server->set_keep_alive_max_count(10000);
+    server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(2);
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
@@ -127,6 +168,17 @@ void LeaderboardServer::Stop() {
     while (!server->is_running() && !runFinished)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server->stop();
+}
+
+std::string LeaderboardServer::AnswerConnection(std::string_view bytes) {
+    MemoryStream stream(bytes);
+    // As the network side does: keep-alive requests in turn, the last one allowed closing it.
+    for (size_t count = kKeepAliveRequests; count > 0 && !stream.input.empty(); --count) {
+        bool closed = false;
+        if (!server->AnswerOne(stream, count == 1, closed) || closed)
+            break;
+    }
+    return stream.output;
 }
 
 void LeaderboardServer::AddRoutes() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace httplib {
 class Server;
@@ -31,6 +32,8 @@ public:
     static constexpr size_t kMaxBodyBytes = 4096;
     // Connection requests the kernel keeps waiting for their accept.
     static constexpr int kListenBacklog = 1024;
+    // Requests one kept-alive connection may carry.
+    static constexpr size_t kKeepAliveRequests = 10000;
 
     LeaderboardServer(BoardStore& store, ServerSettings settings);
     ~LeaderboardServer();
@@ -44,6 +47,11 @@ public:
     // Safe from any thread, also before Run().
     void Stop();
 
+    // Answers the bytes one connection sent as the network side would, in this process and
+    // without a socket: each request in turn until the bytes run out or one closes the
+    // connection. The bytes written back. Safe beside Run(); the fuzzer drives the routes so.
+    std::string AnswerConnection(std::string_view bytes);
+
 private:
     void AddRoutes();
 
@@ -51,7 +59,8 @@ private:
     ServerSettings settings;
     RateLimiter limiter;
     TopCache topCache;
-    std::unique_ptr<httplib::Server> server;
+    class HttpServer;
+    std::unique_ptr<HttpServer> server;
     int listeningSocket = -1;
     std::atomic<bool> runEntered = false;
     std::atomic<bool> runFinished = false;

@@ -86,6 +86,9 @@ std::vector<Malformed> MalformedRequests() {
         {"limit with a plus sign", "GET", "/v1/top?limit=+5", "", ""},
         {"limit given twice", "GET", "/v1/top?limit=5&limit=6", "", ""},
         {"unknown parameter", "GET", "/v1/top?offset=5", "", ""},
+        // The refusal quotes the name: it must still encode as JSON.
+        {"unknown parameter not UTF-8", "GET", "/v1/top?%FF%FEx=5", "", ""},
+        {"unknown parameter not UTF-8 on a submission", "POST", "/v1/scores?a%C0=1", json, Good()},
         {"player id of the wrong form", "GET", "/v1/players/..%2F..%2Fetc", "", ""},
         {"GET on the submission path", "GET", "/v1/scores", "", ""},
         {"PUT on the top list", "PUT", "/v1/top", json, "{}"},
