@@ -40,6 +40,7 @@ void RankingRow(RectTransform& row, int place, Text*& name, Text*& number) {
             TextAlignment::MiddleRight, kDim);
     name = &AddText("PlayerName", row, {0, 0.5f}, {520, kRowHeight}, {120, 0}, "", 50, TextAlignment::MiddleLeft);
     name->wrap = false;
+    name->fitWidth = true;  // names come from players, up to 32 characters on an online board
     number = &AddText("Lvl", row, {1, 0.5f}, {200, kRowHeight}, {-20, 0}, "", 50, TextAlignment::MiddleRight);
 }
 

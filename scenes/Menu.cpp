@@ -35,7 +35,8 @@ using engine::Text;
 using engine::TextAlignment;
 using engine::Vec4;
 
-// Fits the name tag over the tornado and a leaderboard row.
+// Fits the name tag over the tornado; the field and the tables' rows draw a name of wide
+// letters smaller (`Text::fitWidth`).
 constexpr int kNameLimit = 16;
 const Vec4 kFieldText{0.1f, 0.1f, 0.12f, 1};
 
@@ -50,6 +51,7 @@ engine::InputField& NameField(RectTransform& canvas) {
     Text& text = AddText("Text", box.rectTransform(), {0.5f, 0.5f}, {760, 130}, {0, 0}, "", 58,
                          TextAlignment::MiddleLeft, kFieldText);
     text.wrap = false;
+    text.fitWidth = true;
     Text& hint = Localize(AddText("Placeholder", box.rectTransform(), {0.5f, 0.5f}, {760, 130}, {0, 0}, "", 52,
                                   TextAlignment::MiddleLeft, {0.45f, 0.45f, 0.5f, 1}),
                           "Введи имя", "Type your name");

@@ -8,6 +8,55 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+constexpr const char* kEllipsis = "\u2026";
+
+// Drops the last UTF-8 character of `text`.
+void PopCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80)
+            return;
+    }
+}
+
+}  // namespace
+
+const Text::Shown& Text::shown() const {
+    const float width = rectTransform().rect().width();
+    const bool fits = fitWidth && !wrap;
+    if (fittedOn == fits && fittedFrom == content && fittedSize == fontSize && fittedWidth == width)
+        return fitted;
+    fittedOn = fits;
+    fittedFrom = content;
+    fittedSize = fontSize;
+    fittedWidth = width;
+    fitted = {content, fontSize};
+    if (!fits || width <= 0)
+        return fitted;
+    const Font& font = Font::Default();
+    const float natural = font.LayoutText(content, fontSize).size.x;
+    if (natural <= width)
+        return fitted;
+    // A size in proportion can still miss by a hair; a few smaller steps settle it.
+    const float smallest = fontSize * kSmallestFit;
+    for (float size = fontSize * width / natural; size > smallest; size *= 0.98f) {
+        fitted.fontSize = size;
+        if (font.LayoutText(content, size).size.x <= width)
+            return fitted;
+    }
+    fitted.fontSize = smallest;
+    if (font.LayoutText(content, smallest).size.x <= width)
+        return fitted;
+    std::string cut = content;
+    do {
+        PopCharacter(cut);
+        fitted.text = cut + kEllipsis;
+    } while (!cut.empty() && font.LayoutText(fitted.text, fitted.fontSize).size.x > width);
+    return fitted;
+}
 
 void Text::Draw(UiPainter& painter, const UiDrawContext& context) {
     const std::array<Vec2, 4> corners = ScreenCorners();
@@ -15,7 +64,8 @@ void Text::Draw(UiPainter& painter, const UiDrawContext& context) {
     // The painter lays text out in pixels: the font size scales with the rectangle on screen.
     const float pixelsPerUnit = width > 0 ? glm::length(corners[3] - corners[0]) / width : context.pixelsPerUnit;
     const Vec4 drawn = DrawColor(context.alpha);
-    painter.DrawText(corners.data(), content, fontSize * pixelsPerUnit, drawn, alignment, wrap);
+    const Shown& drawnText = shown();
+    painter.DrawText(corners.data(), drawnText.text, drawnText.fontSize * pixelsPerUnit, drawn, alignment, wrap);
     if (!showCaret)
         return;
     Vec2 bottom, top;
@@ -27,7 +77,7 @@ void Text::Draw(UiPainter& painter, const UiDrawContext& context) {
     const auto toScreen = [&](Vec2 local) {
         return corners[0] + xAxis * (local.x - own.min.x) + yAxis * (local.y - own.min.y);
     };
-    const float halfWidth = std::max(fontSize * 0.04f, 1.5f / std::max(pixelsPerUnit, 1e-3f));
+    const float halfWidth = std::max(drawnText.fontSize * 0.04f, 1.5f / std::max(pixelsPerUnit, 1e-3f));
     const Vec2 caret[4] = {toScreen(bottom - Vec2(halfWidth, 0)), toScreen(top - Vec2(halfWidth, 0)),
                            toScreen(top + Vec2(halfWidth, 0)), toScreen(bottom + Vec2(halfWidth, 0))};
     painter.DrawQuad(caret, drawn);
@@ -36,7 +86,8 @@ void Text::Draw(UiPainter& painter, const UiDrawContext& context) {
 void Text::CaretLine(Vec2& bottom, Vec2& top) const {
     const Rect own = rectTransform().rect();
     const Font& font = Font::Default();
-    const TextLayout layout = font.LayoutText(content, fontSize, wrap ? own.width() : 0, alignment);
+    const Shown& drawnText = shown();
+    const TextLayout layout = font.LayoutText(drawnText.text, drawnText.fontSize, wrap ? own.width() : 0, alignment);
     // The same placement as the painter's: the block inside the rectangle by the alignment.
     const float left = own.min.x + (wrap ? 0 : (own.width() - layout.size.x) * HorizontalFactor(alignment));
     const float blockTop = own.max.y - (own.height() - layout.size.y) * VerticalFactor(alignment);

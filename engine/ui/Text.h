@@ -16,9 +16,21 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;        // break lines at the rectangle's width; off: one long line
     bool showCaret = false;  // a text cursor after the last character (input fields)
+    // For one line of text from outside (a player's name): when it is wider than the rectangle
+    // it is drawn smaller, down to `kSmallestFit` of `fontSize`, and what is still too wide is
+    // cut at the end with "…", so it never runs over what stands beside it.
+    bool fitWidth = false;
+    static constexpr float kSmallestFit = 0.6f;
 
     const std::string& text() const { return content; }
     void text(std::string_view value) { content = std::string(value); }
+
+    // What is drawn: the text and its size in canvas units, after `fitWidth`.
+    struct Shown {
+        std::string text;
+        float fontSize = 0;
+    };
+    const Shown& shown() const;
 
     // Where the caret stands: the end of the laid-out text, in the rectangle's local units
     // (x of the caret, y of the bottom and top of its line).
@@ -33,6 +45,11 @@ private:
     void CaretLine(Vec2& bottom, Vec2& top) const;
 
     std::string content;
+    // The last fit, kept while the text, its size and its rectangle's width stay the same.
+    mutable Shown fitted;
+    mutable std::string fittedFrom;
+    mutable float fittedSize = -1, fittedWidth = -1;
+    mutable bool fittedOn = false;
 };
 
 }  // namespace engine

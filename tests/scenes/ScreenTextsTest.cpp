@@ -1,6 +1,7 @@
 // Every static text of every screen, in Russian and in English, keeps its words whole: a word
 // wider than its text's rectangle would be broken between two letters on screen, and a one-line
-// text wider than its rectangle runs out of it over whatever stands beside.
+// text wider than its rectangle runs out of it over whatever stands beside. Names typed by
+// players stay inside their places too.
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -67,13 +68,13 @@ TEST_P(ScreenTextsTest, EveryWordFitsItsTextsWidth) {
     ASSERT_FALSE(texts.empty());
     for (const engine::Text* text : texts) {
         const float room = text->rectTransform().rect().width() + kSlack;
-        const std::string& content = text->text();
+        const std::string& content = text->shown().text;
         if (text->wrap) {
             for (const std::string& word : Words(content))
-                EXPECT_LE(WidthOf(word, text->fontSize), room)
+                EXPECT_LE(WidthOf(word, text->shown().fontSize), room)
                     << "'" << word << "' is broken in '" << content << "' (" << PathOf(text->gameObject()) << ")";
         } else {
-            EXPECT_LE(WidthOf(content, text->fontSize), room)
+            EXPECT_LE(WidthOf(content, text->shown().fontSize), room)
                 << "'" << content << "' runs out of " << PathOf(text->gameObject());
         }
     }
@@ -83,5 +84,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenTextsTest,
                          ::testing::Combine(::testing::Values("Menu", "Shop", "City", "Harbor"),
                                             ::testing::Values("ru", "en")),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
+
+// Names come from players: up to 16 characters typed in the menu, up to 32 on an online board.
+// Where the game shows one (the name field, a row of the results or of the leaderboard), a name
+// of the widest letters stays inside its place.
+TEST(ScreenNamesTest, ANameOfTheWidestLettersStaysInsideEveryPlaceThatShowsOne) {
+    testing_support::StoreFixture store;
+    testing_support::EngineFixture engine{1.f / 60.f};
+    scenes::RegisterAll(engine.Scenes());
+    const std::string names[] = {std::string(16, 'W'), std::string(32, 'W'), "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ",
+                                 "Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю Ю"};
+    for (const char* scene : {"Menu", "City"}) {
+        engine.Scenes().LoadSceneNow(scene);
+        engine.Step(2);
+        int places = 0;
+        engine::SceneManager::Get().ForEachObject([&](engine::GameObject& object) {
+            const engine::Transform* parent = object.transform().parent();
+            const bool field = object.name == "Text" && parent && parent->gameObject().name == "PlayerNameField";
+            if (object.name != "PlayerName" && !field)
+                return true;
+            for (engine::Text* text : object.GetComponents<engine::Text>()) {
+                ++places;
+                for (const std::string& name : names) {
+                    text->text(name);
+                    const engine::Text::Shown& shown = text->shown();
+                    EXPECT_LE(WidthOf(shown.text, shown.fontSize), text->rectTransform().rect().width() + kSlack)
+                        << "'" << name << "' shown as '" << shown.text << "' in " << PathOf(object);
+                }
+            }
+            return true;
+        });
+        EXPECT_GT(places, 0) << scene;
+    }
+}
 
 }  // namespace

@@ -127,4 +127,54 @@ TEST(UiText, CaretStandsAfterTheLastCharacter) {
     EXPECT_GE(caret.max.y, letters.max.y - 1);
 }
 
+// A one-line name wider than its place is drawn smaller, then cut with an ellipsis: on screen
+// (the 540-pixel-wide window draws half the canvas units) it stays inside its rectangle.
+TEST(UiText, AWideLineThatMustFitShrinksThenEndsInAnEllipsis) {
+    struct Case {
+        const char* text;
+        bool fitWidth;
+        bool wrap;
+        const char* shown;        // nullptr: the text itself
+        float smallest, largest;  // of the font size shown, as a share of the font size
+    };
+    const Case cases[] = {
+        {"Gale", true, false, nullptr, 1, 1},                                    // fits as it is
+        {"WWWWWWWWWWWW", true, false, nullptr, 0.6f, 0.99f},                     // a little too wide: smaller
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true, false, nullptr, 0.6f, 0.6f},  // far too wide: cut
+        {"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", true, false, nullptr, 0.6f, 0.6f},  // cut between letters
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false, false, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1, 1},
+        {"WWWW WWWW WWWW WWWW WWWW WWWW", true, true, "WWWW WWWW WWWW WWWW WWWW WWWW", 1, 1},  // wraps instead
+    };
+    for (const Case& c : cases) {
+        UiFixture ui;
+        Text* text = nullptr;
+        ui.Load([&](RectTransform& canvas) { text = AddText(canvas, {520, 92}, c.text); });
+        text->fontSize = 50;
+        text->fitWidth = c.fitWidth;
+        text->wrap = c.wrap;
+        text->alignment = TextAlignment::MiddleLeft;
+        ui.Step();
+        const Text::Shown& shown = text->shown();
+        EXPECT_GE(shown.fontSize, 50 * c.smallest - 1e-3f) << c.text;
+        EXPECT_LE(shown.fontSize, 50 * c.largest + 1e-3f) << c.text;
+        const std::string original = c.text;
+        if (c.shown) {
+            EXPECT_EQ(shown.text, c.shown);
+        } else if (c.smallest == c.largest && c.largest < 1) {
+            const std::string ellipsis = "…";
+            ASSERT_GT(shown.text.size(), ellipsis.size()) << c.text;
+            EXPECT_EQ(shown.text.substr(shown.text.size() - ellipsis.size()), ellipsis) << c.text;
+            const std::string kept = shown.text.substr(0, shown.text.size() - ellipsis.size());
+            EXPECT_EQ(original.substr(0, kept.size()), kept) << "the start of the name, whole letters: " << c.text;
+        } else {
+            EXPECT_EQ(shown.text, original);
+        }
+        if (c.fitWidth && !c.wrap) {
+            const Box drawn = Bounds(Drawn());
+            EXPECT_GE(drawn.min.x, 270 - 130 - 1) << c.text;
+            EXPECT_LE(drawn.max.x, 270 + 130 + 1) << c.text;
+        }
+    }
+}
+
 }  // namespace
