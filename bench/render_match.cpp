@@ -10,6 +10,7 @@
 #include "control/PlayerController.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +36,7 @@
 
 namespace {
 
+constexpr std::uint64_t kSeed = 7;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kMeasuredFrames = 180;    // 3 s of play per phase
@@ -138,6 +141,9 @@ void BM_Match(benchmark::State& state) {
     const std::string arena = kArenas[state.range(0)];
     const std::string phase = kPhases[state.range(1)];
     engine::Application& app = engine::Application::Get();
+    // Every phase replays the same match of its arena, whichever phases ran before it in this
+    // process: a run of only the top level measures the same frames as a run of all.
+    engine::Random::Seed(kSeed);
     app.Scenes().LoadSceneNow(arena);
     auto* player = engine::FindObjectOfType<PlayerController>();
     if (!player) {
@@ -201,7 +207,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::DataDirectory::SetOverride(data);
 
-    engine::ApplicationOptions options = bench::HeadlessOptions(7);
+    engine::ApplicationOptions options = bench::HeadlessOptions(kSeed);
     options.headless = false;
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;

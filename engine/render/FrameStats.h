@@ -6,8 +6,8 @@ namespace engine {
 struct FrameStats {
     int drawCalls = 0;
     long triangles = 0;
-    int visibleMeshes = 0;  // instances left after frustum culling
-    int culledMeshes = 0;
+    int visibleMeshes = 0;  // instances drawn
+    int culledMeshes = 0;   // outside the view, or wholly in the fog where they cannot show
     int particles = 0;
 };
 

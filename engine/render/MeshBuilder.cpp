@@ -2,10 +2,39 @@
 // low-poly look and needs no smoothing groups.
 #include "engine/render/MeshBuilder.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <numbers>
 
 namespace engine {
+namespace {
+
+// Faces are flat, so the two triangles of a quad carry the same attributes at the corners they
+// share: one vertex can serve both. Only bit-identical vertices are merged, so every triangle
+// keeps exactly the corners it had and draws the same pixels, while the software driver, which
+// shades every vertex on the calling thread, shades about a third fewer.
+void ShareIdenticalVertices(Mesh& mesh) {
+    using Bits = std::array<std::uint32_t, sizeof(MeshVertex) / sizeof(std::uint32_t)>;
+    static_assert(sizeof(Bits) == sizeof(MeshVertex), "a vertex is all floats");
+    std::map<Bits, std::uint32_t> indexOf;
+    std::vector<MeshVertex> shared;
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Bits bits;
+        std::memcpy(bits.data(), &mesh.vertices[i], sizeof(bits));
+        const auto [slot, added] = indexOf.try_emplace(bits, static_cast<std::uint32_t>(shared.size()));
+        if (added)
+            shared.push_back(mesh.vertices[i]);
+        remap[i] = slot->second;
+    }
+    for (std::uint32_t& index : mesh.indices)
+        index = remap[index];
+    mesh.vertices = std::move(shared);
+}
+
+}  // namespace
 
 void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 inside, PartColor color) {
     Vec3 normal = glm::cross(b - a, c - a);
@@ -102,6 +131,7 @@ MeshBuilder& MeshBuilder::Plane(Vec3 centre, Vec2 size, PartColor color) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) {
+    ShareIdenticalVertices(mesh);
     auto built = std::make_shared<Mesh>(std::move(mesh));
     built->name = std::move(name);
     built->RecalculateBounds();

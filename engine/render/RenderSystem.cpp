@@ -23,9 +23,11 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 namespace engine {
@@ -176,6 +178,10 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
     frame.clearColor = camera.backgroundColor;
     const Frustum frustum(frame.projection * frame.view);
 
+    for (const TextMesh* label : textMeshes)
+        AddText(frame, *label);
+    const float hiddenBeyond = FogHidesBeyond(frame);
+
     auto& batchOf = scratch->batchOf;
     batchOf.clear();
     for (MeshRenderer* renderer : meshRenderers) {
@@ -185,6 +191,12 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
         const Mat4& model = renderer->transform().localToWorldMatrix();
         const Aabb world = mesh->bounds().Transformed(model);
         if (!frustum.Intersects(world)) {
+            ++stats.culledMeshes;
+            continue;
+        }
+        if (std::sqrt(world.SquaredDistance(frame.cameraPosition)) > hiddenBeyond) {
+            if (renderer->castShadows && settings.blobShadows)
+                AddShadow(frame, world);  // the blob reaches out of the box, maybe out of the fog
             ++stats.culledMeshes;
             continue;
         }
@@ -210,9 +222,15 @@ void RenderSystem::BuildFrame(FrameData& frame, const Camera& camera) {
                 continue;
             frame.particles.push_back({system->WorldPosition(particle), system->WorldSize(particle), color});
         }
+}
 
-    for (const TextMesh* label : textMeshes)
-        AddText(frame, *label);
+float RenderSystem::FogHidesBeyond(const FrameData& frame) const {
+    if (!settings.fog || Vec3(frame.clearColor) != settings.fogColor)
+        return std::numeric_limits<float>::infinity();
+    float beyond = std::max(settings.fogEnd, settings.fogStart + 0.01f);  // the range the shaders use
+    for (const WorldTextVertex& corner : frame.text)
+        beyond = std::max(beyond, glm::distance(corner.position, frame.cameraPosition));
+    return beyond * 1.001f + 0.01f;  // a margin for the shaders' rounding of the distance
 }
 
 void RenderSystem::AddShadow(FrameData& frame, const Aabb& world) {

@@ -81,6 +81,13 @@ private:
     void BuildFrame(FrameData& frame, const Camera& camera);
     void AddShadow(FrameData& frame, const Aabb& world);
     void AddText(FrameData& frame, const TextMesh& label);
+    // The distance from the camera past which a mesh cannot change a pixel (infinity when there
+    // is none). Past the fog's end a mesh shows nothing but the fog's colour; where the frame is
+    // cleared to that same colour, everything it could cover there is fog-coloured too (the
+    // ground and other meshes, and the blended particles and blob shadows fade into the fog as
+    // well), so it would paint what is already there. World text is fogged only half-way: a mesh
+    // nearer than the farthest label could hide one and is kept.
+    float FogHidesBeyond(const FrameData& frame) const;
 
     Window* window;
     std::unique_ptr<Renderer> backend;

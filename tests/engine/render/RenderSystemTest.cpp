@@ -94,6 +94,79 @@ TEST_F(RenderSystemTest, WithoutACameraOnlyTheUiIsDrawn) {
     EXPECT_EQ(Frame().drawCalls, 0);
 }
 
+// Past the fog's end a mesh shows only the fog's colour; it is left out only where that is also
+// the colour behind it, and nothing it could hide shows less fog than it does.
+TEST(RenderSystemFog, MeshesWhollyInTheFogAreLeftOutOnlyWhereTheyCannotShow) {
+    struct Case {
+        const char* name;
+        Vec3 position;  // of a unit box's base, seen by a camera at the origin looking along +z
+        float depth;    // the box's length along z
+        std::function<void(engine::RenderSettings&, engine::Camera&)> look;  // fog 30..140 by default
+        Vec3 labelAt{0};  // where a name tag stands, if not at the origin (none there)
+        bool drawn;
+    };
+    const auto asIs = [](engine::RenderSettings&, engine::Camera&) {};
+    const Case cases[] = {
+        {"inside the fog's range", {0, 0, 100}, 1, asIs, {}, true},
+        {"reaching into the range", {0, 0, 135}, 20, asIs, {}, true},
+        {"wholly beyond the end", {0, 0, 200}, 1, asIs, {}, false},
+        {"just beyond the end", {0, 0, 141}, 1, asIs, {}, false},
+        {"beyond, the sky another colour",
+         {0, 0, 200},
+         1,
+         [](engine::RenderSettings&, engine::Camera& camera) {
+             camera.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+         },
+         {},
+         true},
+        {"beyond, without fog",
+         {0, 0, 200},
+         1,
+         [](engine::RenderSettings& look, engine::Camera&) { look.fog = false; },
+         {},
+         true},
+        {"before the start, where the end is set before it (the shaders end the fog at its start)",
+         {0, 0, 20},
+         1,
+         [](engine::RenderSettings& look, engine::Camera&) { look.fogEnd = 10; },
+         {},
+         true},
+        {"beyond, but before a name tag, which the fog only half hides", {0, 0, 200}, 1, asIs, {0, 1, 260}, true},
+        {"beyond, and beyond the name tag too", {0, 0, 200}, 1, asIs, {0, 1, 150}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture engine;
+        engine::Camera* camera = nullptr;
+        engine.Load("Street", [&](engine::Scene&) {
+            GameObject& lens = GameObject::Create("Main Camera");
+            lens.tag = "MainCamera";
+            camera = &lens.AddComponent<engine::Camera>();
+        });
+        c.look(RenderSystem::Get().settings, *camera);
+        auto& box = Prop(MeshKind::Box, c.position);
+        box.transform().localScale({1, 1, c.depth});
+        if (c.labelAt != Vec3(0)) {
+            GameObject& tag = GameObject::Create("Tag");
+            tag.transform().position(c.labelAt);
+            tag.AddComponent<engine::TextMesh>("Bot", engine::Vec4(1), 0.5f);
+        }
+        engine.Step();
+        const auto& stats = RenderSystem::Get().LastFrameStats();
+        EXPECT_EQ(stats.visibleMeshes, c.drawn ? 1 : 0);
+        EXPECT_EQ(stats.culledMeshes, c.drawn ? 0 : 1);
+    }
+}
+
+TEST_F(RenderSystemTest, AMeshLeftOutInTheFogKeepsItsBlobShadow) {
+    // The blob is wider than the box and may reach back out of the fog.
+    Prop(MeshKind::Box, {0, 0, 160}).transform().localScale({30, 1, 30});
+    const auto& stats = Frame();
+    EXPECT_EQ(stats.visibleMeshes, 0);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.triangles, 2);
+}
+
 // A UI drawer that runs a callback; registered while it lives.
 struct Drawer : engine::UiDrawer {
     std::function<void(engine::UiPainter&)> draw;
