@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace engine {
 
 LocalLeaderboardBackend::LocalLeaderboardBackend(std::filesystem::path path) : file(std::move(path)) {
@@ -42,13 +44,37 @@ void LocalLeaderboardBackend::Open() {
     const char* schema =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
-    if (sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK) {
-        Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(),
-                   error ? error : "unknown error");
-        sqlite3_free(error);
+    std::string problem;
+    if (sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK)
+        problem = error ? error : "unknown error";
+    else
+        problem = Damage();
+    sqlite3_free(error);
+    if (!problem.empty()) {
+        Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
         sqlite3_close(database);
         database = nullptr;
     }
+}
+
+// A damaged file can open and even take inserts while its rows no longer read back (a cell that
+// runs off its page ends the read half way), so it is checked whole before it is used.
+std::string LocalLeaderboardBackend::Damage() {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(database);
+    std::string verdict;
+    if (sqlite3_step(check) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "";
+    } else {
+        verdict = sqlite3_errmsg(database);
+    }
+    sqlite3_finalize(check);
+    if (verdict == "ok")
+        return {};
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line per event in the log
+    return "damaged: " + verdict;
 }
 
 std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {

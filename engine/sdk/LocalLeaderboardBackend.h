@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 
 struct sqlite3;
@@ -29,6 +30,8 @@ public:
 
 private:
     void Open();
+    // Empty when the opened file is whole; else what is wrong with it.
+    std::string Damage();
     void WriteLoop();
     void Write(const LeaderboardEntry& entry);
 

@@ -64,6 +64,38 @@ TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
     EXPECT_EQ(log.CountErrors(), 1);
 }
 
+// A damaged file that SQLite still opens (a row that runs off its page): scores read from it
+// stop half way, and one written there may never read back. It is not used: one error line, the
+// scores of the run in memory, and the file left as it was for a rescue.
+TEST(LeaderboardClient, ADamagedFileIsNotUsedAndItsBytesStayAsTheyWere) {
+    TempDir dir;
+    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    {
+        engine::LocalLeaderboardBackend backend(file);
+        backend.Submit({"Ann", 2});
+        backend.Submit({"Bo", 7});
+    }
+    // The first cell pointer of the table's page (page 2, after its 8-byte header) now points
+    // past the page's end.
+    {
+        std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+        damage.seekp(4096 + 8);
+        damage.write("\x0f\xfa", 2);
+    }
+    std::ifstream before(file, std::ios::binary);
+    const std::string damaged((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    engine::LogCapture log;
+    {
+        engine::LocalLeaderboardBackend backend(file);
+        backend.Submit({"Cy", 3});
+        EXPECT_EQ(backend.LoadEntries(), (std::vector<LeaderboardEntry>{{"Cy", 3}}));
+    }
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.Contains("is not usable (damaged"));
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == damaged);
+}
+
 // A file that opens but will not take a score (here another connection holds its write lock;
 // a damaged page does the same): the score is kept for the run, so the board still shows it.
 TEST(LeaderboardClient, AScoreTheFileWillNotTakeStillShowsForTheRun) {
