@@ -44,11 +44,10 @@ void LocalLeaderboardBackend::Open() {
     const char* schema =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
-    std::string problem;
-    if (sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK)
+    // Checked before anything is written, so that a file not used is left exactly as it was.
+    std::string problem = Problem();
+    if (problem.empty() && sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK)
         problem = error ? error : "unknown error";
-    else
-        problem = Damage();
     sqlite3_free(error);
     if (!problem.empty()) {
         Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
@@ -58,8 +57,9 @@ void LocalLeaderboardBackend::Open() {
 }
 
 // A damaged file can open and even take inserts while its rows no longer read back (a cell that
-// runs off its page ends the read half way), so it is checked whole before it is used.
-std::string LocalLeaderboardBackend::Damage() {
+// runs off its page ends the read half way), so it is checked whole before it is used; and a
+// table of that name made by something else (other columns) would take no score either.
+std::string LocalLeaderboardBackend::Problem() {
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK)
         return sqlite3_errmsg(database);
@@ -71,10 +71,27 @@ std::string LocalLeaderboardBackend::Damage() {
         verdict = sqlite3_errmsg(database);
     }
     sqlite3_finalize(check);
-    if (verdict == "ok")
-        return {};
-    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line per event in the log
-    return "damaged: " + verdict;
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line per event in the log
+        return "damaged: " + verdict;
+    }
+    check = nullptr;
+    sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", -1, &check,
+                       nullptr);
+    const bool hasEntries = sqlite3_step(check) == SQLITE_ROW;
+    sqlite3_finalize(check);
+    if (!hasEntries)
+        return {};  // a new file: the table is made next
+    for (const char* use : {"SELECT id, name, score FROM entries LIMIT 0",
+                            "INSERT INTO entries (name, score) SELECT name, score FROM entries LIMIT 0"}) {
+        check = nullptr;
+        const bool fits = sqlite3_prepare_v2(database, use, -1, &check, nullptr) == SQLITE_OK;
+        std::string problem = fits ? "" : std::string("not a leaderboard file: ") + sqlite3_errmsg(database);
+        sqlite3_finalize(check);
+        if (!fits)
+            return problem;
+    }
+    return {};
 }
 
 std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {

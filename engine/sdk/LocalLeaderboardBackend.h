@@ -30,8 +30,9 @@ public:
 
 private:
     void Open();
-    // Empty when the opened file is whole; else what is wrong with it.
-    std::string Damage();
+    // Empty when the opened file is whole and holds the entries as this game keeps them; else
+    // what is wrong with it.
+    std::string Problem();
     void WriteLoop();
     void Write(const LeaderboardEntry& entry);
 

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -64,36 +65,56 @@ TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
     EXPECT_EQ(log.CountErrors(), 1);
 }
 
-// A damaged file that SQLite still opens (a row that runs off its page): scores read from it
-// stop half way, and one written there may never read back. It is not used: one error line, the
-// scores of the run in memory, and the file left as it was for a rescue.
-TEST(LeaderboardClient, ADamagedFileIsNotUsedAndItsBytesStayAsTheyWere) {
-    TempDir dir;
-    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
-    {
-        engine::LocalLeaderboardBackend backend(file);
-        backend.Submit({"Ann", 2});
-        backend.Submit({"Bo", 7});
+// Files SQLite still opens that the board cannot use: a damaged one (a row that runs off its
+// page: reads stop half way, and a score written there may never read back), and one whose
+// entries table has other columns. Neither is used: one error line, the scores of the run in
+// memory, and the file left as it was for a rescue.
+TEST(LeaderboardClient, AFileItCannotUseIsNotUsedAndItsBytesStayAsTheyWere) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"damaged",
+         [](const std::filesystem::path& file) {
+             {
+                 engine::LocalLeaderboardBackend backend(file);
+                 backend.Submit({"Ann", 2});
+                 backend.Submit({"Bo", 7});
+             }
+             // The first cell pointer of the table's page (page 2, after its 8-byte header) now
+             // points past the page's end.
+             std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+             damage.seekp(4096 + 8);
+             damage.write("\x0f\xfa", 2);
+         }},
+        {"another table of entries",
+         [](const std::filesystem::path& file) {
+             sqlite3* database = nullptr;
+             sqlite3_open(file.string().c_str(), &database);
+             sqlite3_exec(database,
+                          "CREATE TABLE entries (who TEXT, points INTEGER); INSERT INTO entries VALUES ('x', 1)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(database);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+        c.make(file);
+        std::ifstream before(file, std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+        engine::LogCapture log;
+        {
+            engine::LocalLeaderboardBackend backend(file);
+            backend.Submit({"Cy", 3});
+            EXPECT_EQ(backend.LoadEntries(), (std::vector<LeaderboardEntry>{{"Cy", 3}}));
+        }
+        EXPECT_EQ(log.CountErrors(), 1);
+        EXPECT_TRUE(log.Contains("is not usable")) << "not found unusable";
+        std::ifstream after(file, std::ios::binary);
+        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == original);
     }
-    // The first cell pointer of the table's page (page 2, after its 8-byte header) now points
-    // past the page's end.
-    {
-        std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
-        damage.seekp(4096 + 8);
-        damage.write("\x0f\xfa", 2);
-    }
-    std::ifstream before(file, std::ios::binary);
-    const std::string damaged((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-    engine::LogCapture log;
-    {
-        engine::LocalLeaderboardBackend backend(file);
-        backend.Submit({"Cy", 3});
-        EXPECT_EQ(backend.LoadEntries(), (std::vector<LeaderboardEntry>{{"Cy", 3}}));
-    }
-    EXPECT_EQ(log.CountErrors(), 1);
-    EXPECT_TRUE(log.Contains("is not usable (damaged"));
-    std::ifstream after(file, std::ios::binary);
-    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == damaged);
 }
 
 // A file that opens but will not take a score (here another connection holds its write lock;
