@@ -3,6 +3,7 @@
 #include "engine/navigation/NavMeshCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshTileCheck.h"
 
 #include <unistd.h>
 
@@ -102,6 +103,13 @@ std::optional<NavMeshTileData> NavMeshCache::Read(const fs::path& folder, std::u
     if (!file.read(reinterpret_cast<char*>(tile.bytes.data()), static_cast<std::streamsize>(header.size)) ||
         file.peek() != std::ifstream::traits_type::eof() || ChecksumOf(tile.bytes) != header.checksum)
         return std::nullopt;
+    // The checksum finds damage, not an edit made with a checksum to match: the tile is checked
+    // as Detour will read it.
+    if (const std::string problem = NavMeshTileCheck::Problem(tile.bytes); !problem.empty()) {
+        Log::Info("navmesh cache: {} holds no tile this bake makes ({}); baking anew", FileOf(folder, key).string(),
+                  problem);
+        return std::nullopt;
+    }
     tile.boundsMin = Vec3(header.boundsMin[0], header.boundsMin[1], header.boundsMin[2]);
     tile.boundsMax = Vec3(header.boundsMax[0], header.boundsMax[1], header.boundsMax[2]);
     return tile;

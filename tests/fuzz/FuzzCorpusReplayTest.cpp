@@ -24,6 +24,7 @@ const Target kTargets[] = {
     {"leaderboard_request", fuzz::FuzzLeaderboardRequest},
     {"local_board_file", fuzz::FuzzLocalBoardFile},
     {"nav_mesh_cache", fuzz::FuzzNavMeshCache},
+    {"nav_mesh_tile", fuzz::FuzzNavMeshTile},
     {"outbox_file", fuzz::FuzzOutboxFile},
     {"settings_file", fuzz::FuzzSettingsFile},
     {"utf8", fuzz::FuzzUtf8},

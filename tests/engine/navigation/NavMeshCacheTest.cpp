@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -72,6 +75,22 @@ TEST_F(NavMeshCacheTest, ADamagedFileIsBakedAnewAndRewritten) {
         file.seekp(static_cast<std::streamoff>(offset));
         file.put(byte);
     };
+    const std::uint64_t key = NavMeshCache::KeyOf(settings, {ground}, {building});
+    // Writes `value` at `offset` of the tile (after Detour's 100-byte header: the vertices, then
+    // the polygons) and stores it through the cache, checksum and all.
+    const auto editTile = [&](std::size_t offset, auto value) {
+        std::optional<engine::NavMeshTileData> tile = NavMeshCache::Read(folder.path(), key);
+        ASSERT_TRUE(tile.has_value());
+        std::memcpy(tile->bytes.data() + offset, &value, sizeof value);
+        ASSERT_TRUE(NavMeshCache::Write(folder.path(), key, *tile));
+    };
+    const auto tileVertsEnd = [&] {
+        const std::optional<engine::NavMeshTileData> tile = NavMeshCache::Read(folder.path(), key);
+        std::int32_t vertCount = 0;
+        if (tile)
+            std::memcpy(&vertCount, tile->bytes.data() + 28, sizeof vertCount);
+        return std::size_t{100} + ((12 * static_cast<std::size_t>(vertCount) + 3) & ~std::size_t{3});
+    };
     const struct {
         const char* what;
         std::function<void()> damage;
@@ -82,6 +101,10 @@ TEST_F(NavMeshCacheTest, ADamagedFileIsBakedAnewAndRewritten) {
         {"a flipped byte in the magic", [&] { flipByteAt(0); }},
         {"a flipped byte in the mesh", [&] { flipByteAt(size - 7); }},
         {"not a cache file", [&] { std::ofstream(CacheFile(), std::ios::trunc) << "hello"; }},
+        // Edits by hand with the checksum made to match: Detour would trust each of them.
+        {"no room for links", [&] { editTile(32, std::int32_t{0}); }},
+        {"a polygon corner past the vertices", [&] { editTile(tileVertsEnd() + 4, std::uint16_t{0xffff}); }},
+        {"a vertex that is no number", [&] { editTile(100, std::numeric_limits<float>::quiet_NaN()); }},
     };
     for (const auto& c : cases) {
         c.damage();
