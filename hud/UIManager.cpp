@@ -84,6 +84,8 @@ void UIManager::ListenToTheMatch() {
     on(match.botSwallowed, &UIManager::UpdateDieCountText);
     on(match.timerChanged, &UIManager::UpdateTimerText);
     on(match.matchComplete, &UIManager::ComplitePanelShow);
+    // The R key's gift must light the booster button up at once, not at the next match.
+    on(match.boostersChanged, &UIManager::UpdateLvlPlusButton);
 }
 
 void UIManager::UpdateTimerText() {

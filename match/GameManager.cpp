@@ -47,6 +47,7 @@ void GameManager::PlayerLvl(std::int32_t value) {
 void GameManager::AddLvlBoost(std::int32_t value) {
     addLvlBoost = value;
     progress::Write("LvlBoost", value);
+    boostersChanged.Invoke();
 }
 
 void GameManager::GameCount(std::int32_t value) {

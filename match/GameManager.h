@@ -42,13 +42,15 @@ public:
 
     // What the match tells whoever shows it (the HUD listens), each at the moment it happens:
     // the player's score or level changed, the player was swallowed or came back, a bot was
-    // swallowed, the time left changed, the match ended (the ranking is made).
+    // swallowed, the time left changed, the match ended (the ranking is made), the count of
+    // level boosters changed (spent, or given by the R key).
     engine::Event<> scoreChanged;
     engine::Event<> playerSwallowed;
     engine::Event<> playerBack;
     engine::Event<> botSwallowed;
     engine::Event<> timerChanged;
     engine::Event<> matchComplete;
+    engine::Event<> boostersChanged;
 
     static std::vector<std::string> DefaultNames();
 

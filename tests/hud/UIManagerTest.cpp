@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hud/UIManager.h"
@@ -175,6 +176,23 @@ TEST(HudBooster, SpendsOneBoosterForOneLevelWhileBelowTheMaximum) {
         EXPECT_EQ(ui.LvlPlusButton->interactable(), c.interactableAfter) << c.what;
         EXPECT_EQ(ui.lvlAddCountText->text(), std::to_string(c.boostersAfter)) << c.what;
     }
+}
+
+// Boosters given during the match (the R key) show on the button at once and can be spent.
+TEST(HudBooster, BoostersGivenDuringTheMatchShowOnTheButtonAtOnce) {
+    ArenaFixture arena;
+    arena.Load();
+    UIManager& ui = arena.ui();
+    ASSERT_FALSE(ui.LvlPlusButton->interactable());
+    engine::Input::InjectKey(engine::Key::R, true);
+    arena.Step();
+    engine::Input::InjectKey(engine::Key::R, false);
+    arena.Step();
+    EXPECT_EQ(ui.lvlAddCountText->text(), "20");
+    EXPECT_TRUE(ui.LvlPlusButton->interactable());
+    ui.LvlPlusButton->onClick.Invoke();
+    EXPECT_EQ(ui.lvlAddCountText->text(), "19");
+    EXPECT_EQ(arena.player().lvl, 2);
 }
 
 TEST(HudBooster, ALevelBoughtMovesTheCameraBackAndRewritesTheScore) {
