@@ -203,7 +203,15 @@ struct SettingsStore::Connection {
             failure = {"no permission to write it", true};
             return false;
         }
-        if (!CheckIntact(file, failure) || !PrepareSchema(file, failure) || !CheckValueColumn(file, failure))
+        if (!CheckIntact(file, failure))
+            return false;
+        // A header whose write version is newer than this SQLite makes the file read-only too,
+        // which shows only once the header has been read (by the check): a write then failed.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            failure = {"a file format this SQLite may only read", true};
+            return false;
+        }
+        if (!PrepareSchema(file, failure) || !CheckValueColumn(file, failure))
             return false;
         // WAL: a commit appends to the log, so a kill mid-write leaves the database readable and a
         // second instance can read while one writes. synchronous=FULL syncs the log at every commit:

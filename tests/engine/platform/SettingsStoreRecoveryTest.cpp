@@ -229,6 +229,13 @@ const BadFileCase kBadFileCases[] = {
          Overwrite(f, 47, "\x05");
      },
      true, 50},
+    // A write version newer than SQLite knows: it opens the file read-only, so every write fails.
+    {"a file format SQLite may only read",
+     [](const fs::path& f) {
+         MakeGoodStore(f);
+         Overwrite(f, 18, "\x03");
+     },
+     true, 50},
     {"no permission to read",
      [](const fs::path& f) {
          MakeGoodStore(f);
