@@ -18,16 +18,11 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"command_line", fuzz::FuzzCommandLine},
-    {"leaderboard_answers", fuzz::FuzzLeaderboardAnswers},
-    {"leaderboard_http", fuzz::FuzzLeaderboardHttp},
-    {"leaderboard_request", fuzz::FuzzLeaderboardRequest},
-    {"local_board_file", fuzz::FuzzLocalBoardFile},
-    {"nav_mesh_cache", fuzz::FuzzNavMeshCache},
-    {"nav_mesh_tile", fuzz::FuzzNavMeshTile},
-    {"outbox_file", fuzz::FuzzOutboxFile},
-    {"settings_file", fuzz::FuzzSettingsFile},
-    {"utf8", fuzz::FuzzUtf8},
+    {"command_line", fuzz::FuzzCommandLine},         {"leaderboard_answers", fuzz::FuzzLeaderboardAnswers},
+    {"leaderboard_http", fuzz::FuzzLeaderboardHttp}, {"leaderboard_request", fuzz::FuzzLeaderboardRequest},
+    {"local_board_file", fuzz::FuzzLocalBoardFile},  {"nav_mesh_cache", fuzz::FuzzNavMeshCache},
+    {"nav_mesh_tile", fuzz::FuzzNavMeshTile},        {"outbox_file", fuzz::FuzzOutboxFile},
+    {"settings_file", fuzz::FuzzSettingsFile},       {"utf8", fuzz::FuzzUtf8},
 };
 
 void PrintTo(const Target& target, std::ostream* out) {
