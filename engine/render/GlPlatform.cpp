@@ -1,6 +1,10 @@
 // Desktop OpenGL through libepoxy: 3.3 core, whose GLSL the shaders are written in.
 #include "engine/render/GlPlatform.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace engine {
 
 void GlPlatform::RequestContext() {
@@ -48,6 +52,15 @@ bool GlPlatform::AttachMultisampleBuffers(int samples, int width, int height, GL
 
 void GlPlatform::BindMultisampleTexture(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+}
+
+long GlPlatform::TrianglesBetweenFlushes() {
+    // About a tenth of a zoomed-out match's frame; fewer triangles a flush gained no more.
+    constexpr long kSoftwareDriverTriangles = 10000;
+    if (const char* set = std::getenv("WHIRLWIND_GL_FLUSH_TRIANGLES"))
+        return std::max(0L, std::strtol(set, nullptr, 10));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && std::strstr(renderer, "llvmpipe") ? kSoftwareDriverTriangles : 0;
 }
 
 bool GlPlatform::CanDrawUpsideDown() {

@@ -48,6 +48,15 @@ public:
     // Whether the context can draw upside down (GL 4.5 or ARB_clip_control); asked once per
     // framebuffer, as the answer parses the driver's extension list.
     static bool CanDrawUpsideDown();
+    // How many triangles the renderer draws before it flushes, 0 for one flush a frame. Mesa's
+    // software driver transforms and sorts every triangle into screen tiles on the drawing thread,
+    // and its rasteriser threads start on that work only at a flush, while the drawing thread
+    // waits: a frame of many triangles costs the one and then the other. Flushed every few
+    // thousand triangles, the rasterisers fill the tiles of what came before while the rest is
+    // sorted; every pixel comes out the same. A GPU, and a phone's tiled one above all, pays for
+    // each flush instead, so only the software driver (the renderer string names llvmpipe) gets
+    // them. The variable WHIRLWIND_GL_FLUSH_TRIANGLES overrides the number, for comparisons.
+    static long TrianglesBetweenFlushes();
     // Draws upside down from now on (clip space's y to the framebuffer's top), or the right way
     // up again. Only where CanDrawUpsideDown().
     static void DrawUpsideDown(bool upsideDown);

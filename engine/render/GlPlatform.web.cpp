@@ -54,4 +54,8 @@ bool GlPlatform::CanDrawUpsideDown() {
 
 void GlPlatform::DrawUpsideDown(bool) {}
 
+long GlPlatform::TrianglesBetweenFlushes() {
+    return 0;  // the browser hands the frame to the GPU (or its own rasteriser) as it sees fit
+}
+
 }  // namespace engine

@@ -122,6 +122,9 @@ bool GlRenderer::Init(std::string& error) {
     spriteTexture = MakeAlphaTexture(SpriteAtlas::kWidth, SpriteAtlas::kHeight, SpriteAtlas::Get().Pixels().data());
     Log::Info("gl: {} / {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    trianglesBetweenFlushes = GlPlatform::TrianglesBetweenFlushes();
+    if (trianglesBetweenFlushes > 0)
+        Log::Info("gl: a flush every {} triangles of meshes", trianglesBetweenFlushes);
     return true;
 }
 
@@ -239,6 +242,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const Mat4& viewProjection) 
     meshProgram.Set("uRowFromBottom", target.UpsideDown() ? Vec2(lastHeight, -1) : Vec2(0, 1));
     SetFog(meshProgram, frame);
 
+    long trianglesSinceFlush = 0;
     for (int i = 0; i < frame.batchCount; ++i) {
         const MeshBatch& batch = frame.batches[i];
         GpuMesh& gpu = Upload(*batch.mesh);
@@ -246,6 +250,11 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const Mat4& viewProjection) 
         Stream(gpu.instances, batch.instances.size() * sizeof(MeshInstance), batch.instances.data());
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
+        trianglesSinceFlush += static_cast<long>(gpu.indexCount / 3) * static_cast<long>(batch.instances.size());
+        if (trianglesBetweenFlushes > 0 && trianglesSinceFlush >= trianglesBetweenFlushes) {
+            glFlush();  // the rasteriser threads start on these while the next are sorted
+            trianglesSinceFlush = 0;
+        }
     }
     glDisable(GL_CULL_FACE);
 }

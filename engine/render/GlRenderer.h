@@ -63,6 +63,7 @@ private:
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint fontTexture = 0, spriteTexture = 0;
     int lastWidth = 0, lastHeight = 0;
+    long trianglesBetweenFlushes = 0;  // GlPlatform::TrianglesBetweenFlushes
     MultisampleTarget target;
 };
 

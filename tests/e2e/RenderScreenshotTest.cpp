@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -59,6 +61,35 @@ TEST(RenderScreenshot, XvfbWindowRendersTheDemo) {
         {WHIRLWIND_BINARY, "--scene", "RenderDemo", "--window", "360x640", "--screenshot", png, "--frames", "20"},
         GlEnvironment({"DISPLAY=" + xvfb.Display(), "SDL_VIDEODRIVER="}), 240);
     ExpectRenderedDemo(png, run);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The software driver is flushed every few thousand triangles so that its rasteriser threads
+// start early; a frame flushed after nearly every draw must be the very picture of one flushed
+// once. The ad banner loads in real time, so it is left out.
+TEST(RenderScreenshot, FlushingTheSoftwareDriverMidFrameChangesNoPixel) {
+    TempDir folder;
+    std::vector<std::string> pictures;
+    for (const std::string triangles : {"0", "100"}) {
+        const std::string png = folder.path() + "/city-" + triangles + ".png";
+        const auto run = RunProcess({WHIRLWIND_BINARY, "--scene", "City", "--seed", "7", "--autoplay", "--ads", "off",
+                                     "--fixed-dt", "0.0166666667", "--data-dir", folder.path() + "/data-" + triangles,
+                                     "--window", "360x640", "--screenshot", png, "--frames", "30", "--verbose"},
+                                    GlEnvironment({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
+                                                   "WHIRLWIND_GL_FLUSH_TRIANGLES=" + triangles}),
+                                    240);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("a flush every") != std::string::npos, triangles != "0") << run.output;
+        EXPECT_GT(Inspect(png).distinctColours, 500u) << png;
+        pictures.push_back(FileBytes(png));
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures in " << folder.path() << " differ";
 }
 
 TEST(RenderScreenshot, AScreenshotToAFullDiskFailsInOneLine) {
