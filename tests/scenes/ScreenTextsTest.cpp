@@ -70,6 +70,11 @@ TEST_P(ScreenTextsTest, EveryWordFitsItsTextsWidth) {
         const float room = text->rectTransform().rect().width() + kSlack;
         const std::string& content = text->shown().text;
         if (text->wrap) {
+            const engine::Rect rect = text->rectTransform().rect();
+            const float height =
+                engine::Font::Default().LayoutText(content, text->shown().fontSize, rect.width()).size.y;
+            EXPECT_LE(height, rect.height() + kSlack)
+                << "'" << content << "' has more lines than " << PathOf(text->gameObject()) << " holds";
             for (const std::string& word : Words(content))
                 EXPECT_LE(WidthOf(word, text->shown().fontSize), room)
                     << "'" << word << "' is broken in '" << content << "' (" << PathOf(text->gameObject()) << ")";
