@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/SqliteIntegrity.h"
 
 namespace fs = std::filesystem;
 
@@ -304,20 +305,10 @@ struct SettingsStore::Connection {
     // quicker check does not: lookups in such a file miss rows, and a write there seemed to
     // succeed but did not read back. A settings file is a few pages, so the full check is cheap.
     bool CheckIntact(const fs::path& file, OpenFailure& failure) {
-        sqlite3_stmt* check = nullptr;
-        int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        if (code != SQLITE_OK)
-            return Fail(failure, code, file);
-        code = sqlite3_step(check);
         std::string verdict;
-        if (code == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        sqlite3_finalize(check);
-        if (code != SQLITE_ROW)
+        if (const int code = CheckSqliteIntegrity(db, verdict); code != SQLITE_OK)
             return Fail(failure, code, file);
         if (verdict != "ok") {
-            // The verdict spans lines; the log keeps one line per event.
-            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
             failure = {"damaged: " + verdict, true};
             return false;
         }

@@ -4,10 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
+#include "engine/platform/SqliteIntegrity.h"
 
 #include <sqlite3.h>
-
-#include <algorithm>
 
 namespace engine {
 
@@ -60,22 +59,12 @@ void LocalLeaderboardBackend::Open() {
 // runs off its page ends the read half way), so it is checked whole before it is used; and a
 // table of that name made by something else (other columns) would take no score either.
 std::string LocalLeaderboardBackend::Problem() {
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(database);
     std::string verdict;
-    if (sqlite3_step(check) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
-    } else {
-        verdict = sqlite3_errmsg(database);
-    }
-    sqlite3_finalize(check);
-    if (verdict != "ok") {
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line per event in the log
+    if (CheckSqliteIntegrity(database, verdict) != SQLITE_OK)
+        return sqlite3_errmsg(database);
+    if (verdict != "ok")
         return "damaged: " + verdict;
-    }
-    check = nullptr;
+    sqlite3_stmt* check = nullptr;
     sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", -1, &check,
                        nullptr);
     const bool hasEntries = sqlite3_step(check) == SQLITE_ROW;

@@ -27,10 +27,10 @@ void PopCharacter(std::string& text) {
 const Text::Shown& Text::shown() const {
     const float width = rectTransform().rect().width();
     const bool fits = fitWidth && !wrap;
-    if (fittedOn == fits && fittedFrom == content && fittedSize == fontSize && fittedWidth == width)
+    if (!fitStale && fittedOn == fits && fittedSize == fontSize && fittedWidth == width)
         return fitted;
+    fitStale = false;
     fittedOn = fits;
-    fittedFrom = content;
     fittedSize = fontSize;
     fittedWidth = width;
     fitted = {content, fontSize};

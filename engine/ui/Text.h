@@ -23,7 +23,12 @@ public:
     static constexpr float kSmallestFit = 0.6f;
 
     const std::string& text() const { return content; }
-    void text(std::string_view value) { content = std::string(value); }
+    void text(std::string_view value) {
+        if (content == value)
+            return;  // many texts are set every frame to what they already say
+        content = std::string(value);
+        fitStale = true;
+    }
 
     // What is drawn: the text and its size in canvas units, after `fitWidth`.
     struct Shown {
@@ -47,7 +52,7 @@ private:
     std::string content;
     // The last fit, kept while the text, its size and its rectangle's width stay the same.
     mutable Shown fitted;
-    mutable std::string fittedFrom;
+    mutable bool fitStale = true;  // the text changed since
     mutable float fittedSize = -1, fittedWidth = -1;
     mutable bool fittedOn = false;
 };
