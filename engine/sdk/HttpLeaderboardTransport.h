@@ -9,12 +9,18 @@
 
 namespace httplib {
 class Client;
-}
+struct Request;
+}  // namespace httplib
 
 namespace engine {
 
 class HttpLeaderboardTransport : public LeaderboardTransport {
 public:
+    // The largest answer read. A board of 100 rows is under 30 KiB even with every name at its
+    // longest in escaped characters; anything far larger is not the service's (or is broken),
+    // and is given up as it arrives rather than read whole into memory.
+    static constexpr size_t kMaxAnswerBytes = 256 * 1024;
+
     // `url` is http://HOST:PORT (no path).
     explicit HttpLeaderboardTransport(const std::string& url);
     ~HttpLeaderboardTransport() override;
@@ -27,6 +33,8 @@ public:
     static bool IsUsableUrl(const std::string& url);
 
 private:
+    LeaderboardAnswer Send(httplib::Request& request);
+
     std::unique_ptr<httplib::Client> client;
     std::atomic<bool> cancelled = false;
 };

@@ -220,8 +220,14 @@ bool OnlineLeaderboardBackend::FetchBoard() {
         if (standing.is_object() && standing.contains("rank") && standing["rank"].is_number_integer())
             ownRank = standing["rank"].get<std::int64_t>();
     }
+    // No more rows are kept than were asked for, whatever the answer holds: they are kept in the
+    // outbox file and drawn in the board.
+    const nlohmann::json& entries = document["entries"];
+    const size_t kept = std::min(entries.size(), static_cast<size_t>(std::max(0, settings.boardRows)));
     std::vector<LeaderboardEntry> rows;
-    for (const nlohmann::json& row : document["entries"]) {
+    rows.reserve(kept);
+    for (size_t i = 0; i < kept; ++i) {
+        const nlohmann::json& row = entries[i];
         if (!row.is_object() || !row.contains("name") || !row["name"].is_string() || !row.contains("score") ||
             !row["score"].is_number_integer())
             return false;

@@ -10,7 +10,9 @@
 #include "support/LeaderboardServiceFixture.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <random>
@@ -346,6 +348,83 @@ TEST(OnlineLeaderboard, PolledModeDeliversFromTheFrameWithoutAThread) {
         backend.Poll();
     EXPECT_EQ(backend.PendingCount(), 0u);
     EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{12}));
+}
+
+// Something else answering at the service's address: a board of `rows` rows, sent with a
+// Content-Length or in chunks, and no player found.
+class RogueService {
+public:
+    RogueService(int rows, bool chunked) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (int i = 0; i < rows; ++i)
+            entries.push_back({{"rank", i + 1}, {"name", "Rogue" + std::to_string(i)}, {"score", 1000000 - i}});
+        board = nlohmann::json{{"entries", entries}}.dump();
+        server.Get("/v1/top", [this, chunked](const httplib::Request&, httplib::Response& response) {
+            if (!chunked)
+                return response.set_content(board, "application/json");
+            response.set_chunked_content_provider("application/json", [this](size_t offset, httplib::DataSink& sink) {
+                const size_t piece = std::min<size_t>(16384, board.size() - offset);
+                sink.write(board.data() + offset, piece);
+                if (offset + piece == board.size())
+                    sink.done();
+                return true;
+            });
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~RogueService() {
+        server.stop();
+        serving.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    size_t BodySize() const { return board.size(); }
+
+private:
+    std::string board;
+    httplib::Server server;
+    std::thread serving;
+    int port = -1;
+};
+
+// The client asks for the best 100 rows and keeps no more, however many an answer holds; an
+// answer over the size cap is not read whole nor parsed: it is no answer, and the board last
+// fetched stays.
+TEST(OnlineLeaderboard, ABoardAnswerIsKeptToTheRowsAskedForAndRefusedOverTheSizeCap) {
+    const struct {
+        int rows;
+        bool chunked;
+        size_t shown;
+    } cases[] = {
+        {1000, false, 100},  // 1,000 rows, within the cap: the first 100 are kept
+        {1000, true, 100},
+        {20000, false, 0},  // over the cap: refused, by its length or as it arrives
+        {20000, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + (c.chunked ? " rows, chunked" : " rows"));
+        RogueService rogue(c.rows, c.chunked);
+        ASSERT_EQ(rogue.BodySize() > engine::HttpLeaderboardTransport::kMaxAnswerBytes, c.shown == 0);
+        TempDir dir;
+        engine::LogCapture log;
+        OnlineLeaderboardBackend backend(QuickSettings(dir),
+                                         std::make_unique<engine::HttpLeaderboardTransport>(rogue.Url()),
+                                         OnlineLeaderboardBackend::Threading::Polled);
+        const std::vector<LeaderboardEntry> shown = backend.LoadEntries();
+        EXPECT_EQ(shown.size(), c.shown);
+        if (c.shown > 0) {
+            EXPECT_EQ(shown.front(), (LeaderboardEntry{"Rogue0", 1000000}));
+            EXPECT_EQ(shown.back(), (LeaderboardEntry{"Rogue99", 1000000 - 99}));
+        } else {
+            EXPECT_TRUE(log.Contains("is over 256 KiB"));
+        }
+        // What is kept for offline use is no larger either.
+        OnlineLeaderboardBackend offline(QuickSettings(dir),
+                                         std::make_unique<engine::HttpLeaderboardTransport>(
+                                             "http://127.0.0.1:" + std::to_string(FreeLoopbackPort())),
+                                         OnlineLeaderboardBackend::Threading::Polled);
+        EXPECT_EQ(offline.LoadEntries().size(), c.shown);
+    }
 }
 
 TEST(OnlineLeaderboard, OnlyPlainHttpServiceAddressesAreTaken) {
