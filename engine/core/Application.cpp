@@ -150,6 +150,8 @@ bool Application::RunFrame() {
     }
     scenes.FlushDestroyQueue();
     ForEachSystem(&FrameSystem::EndFrame);
+    if (quitRequested || scenes.HasPendingLoad())
+        ForEachSystem(&FrameSystem::BeforeScenesUnload);
     scenes.ApplyPendingLoad();
     return !quitRequested;
 }

@@ -15,6 +15,9 @@ public:
     virtual void AfterUpdate() {}            // engine simulation that follows the game's Update
     virtual void Render() {}                 // 3D, then UI
     virtual void EndFrame() {}               // after the end-of-frame routines: present, capture
+    // The scenes go after this frame (a scene load or the application's end): the last moment
+    // at which every object of them is still alive.
+    virtual void BeforeScenesUnload() {}
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ public:
     // Loads at once (start-up and tests); same rules.
     bool LoadSceneNow(std::string_view name);
     void ApplyPendingLoad();
+    bool HasPendingLoad() const { return hasPendingLoad; }
 
     Scene& ActiveScene() { return *activeScene; }
     const std::string& ActiveSceneName() const { return activeScene->name(); }

@@ -66,6 +66,11 @@ EventSystem* EventSystem::Find() {
     return Application::Exists() ? Application::Get().GetSystem<EventSystem>() : nullptr;
 }
 
+void EventSystem::BeforeScenesUnload() {
+    if (selected)
+        SetSelectedGameObject(nullptr);
+}
+
 void EventSystem::DispatchPointerEvents() {
     const InputSystem* input = Application::Get().GetSystem<InputSystem>();
     if (!input)

@@ -26,6 +26,9 @@ public:
     static EventSystem* Find();
 
     void DispatchPointerEvents() override;
+    // Deselects the selected element, so that an input field being typed into ends its edit
+    // (and its listeners keep the text) while the scene and they still live.
+    void BeforeScenesUnload() override;
     // One pointer step, as DispatchPointerEvents feeds them.
     void Process(const PointerSample& sample);
 

@@ -123,6 +123,10 @@ void InputField::Update() {
     }
     if (content != before)
         onValueChanged.Invoke(content);
+    // The player went to another window or app, which may close this one: what was typed is
+    // kept as if Enter had been pressed.
+    if (focused && InputSystem::Get().FocusLost())
+        DeactivateInputField();
     Refresh();
 }
 

@@ -1,7 +1,8 @@
 // A one-line text entry. A press on it gives it the keyboard; typed UTF-8 text is appended up
 // to characterLimit characters (code points, 0 = no limit), Backspace removes the last
-// character, Enter ends editing (onEndEdit), as does a press anywhere else. Hiding the field
-// drops the focus without onEndEdit.
+// character, Enter ends editing (onEndEdit), as does a press anywhere else, the window losing
+// the focus, a scene load and the application's end (all of them before the scene goes).
+// Hiding the field drops the focus without onEndEdit.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -4,7 +4,7 @@
 // screen, the match ends, the menu button returns to the menu, which counts the game. A second
 // start in the same data folder keeps the consent, the name and the colour. The game's screen
 // trace says what shows and where the buttons are; F12 screenshots of every screen are kept in
-// the temp folder to look at.
+// the temp folder to look at. A name typed and never confirmed survives the game's closing.
 #include "e2e/WindowedGame.h"
 #include "support/Process.h"
 
@@ -230,6 +230,30 @@ TEST_F(MenuShopE2ETest, ANewPlayerGoesFromTheMenuThroughTheShopIntoAMatchAndBack
 }  // namespace
 
 namespace {
+
+// A player types a name and closes the game (the window manager's quit) without Enter or a press
+// elsewhere: the next start shows the name.
+TEST_F(MenuShopE2ETest, ANameTypedButNeverConfirmedIsKeptWhenTheGameCloses) {
+    StartGame("ru");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return Shows(s, "PrivacyPolicyOnStart"); }, 60s)) << game->LogText();
+    Click("AcceptButton");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return !Shows(s, "PrivacyPolicyOnStart") && Offers(s, "StartButton"); }));
+    ClickAt(Screen()["fields"]["PlayerNameField"]["at"]);
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["fields"]["PlayerNameField"].value("focused", false); }));
+    Xdotool({"key", "--delay", "60", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    Xdotool({"type", "--delay", "60", "Вихрь"});
+    ASSERT_TRUE(WaitFor([](const Json& s) {
+        return Field(s) == "Вихрь" && s["fields"]["PlayerNameField"].value("focused", false);
+    })) << Screen().dump();
+    Shoot("name-typed");
+    ASSERT_NO_FATAL_FAILURE(game->Stop());
+
+    StartGame("ru");
+    ASSERT_TRUE(WaitFor([](const Json& s) { return s["scene"] == "Menu" && Offers(s, "StartButton"); }, 60s))
+        << game->LogText();
+    EXPECT_EQ(Field(Screen()), "Вихрь");
+    ASSERT_NO_FATAL_FAILURE(game->Stop());
+}
 
 // Every screen of the menu and the shop once more, in English, to look at.
 TEST_F(MenuShopE2ETest, TheMenuAndTheShopScreensInEnglish) {

@@ -1,11 +1,16 @@
 // Typing into an input field: focus by a press, UTF-8 text (Cyrillic too), Backspace by
-// character, the character limit, Enter and a press elsewhere ending the edit.
+// character, the character limit, Enter and a press elsewhere ending the edit, and an edit the
+// player never confirmed ending when the window loses the focus, the scene changes or the game
+// quits.
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +28,19 @@ using testing_support::UiFixture;
 const Vec2 kField{270.5f, 479.5f};
 const Vec2 kElsewhere{270.5f, 100.5f};
 
+// Asks the application to quit from a game step, as the quit of a window or a signal comes in
+// the middle of a frame.
+class QuitWhenAsked : public engine::Component {
+public:
+    bool ask = false;
+
+protected:
+    void Update() override {
+        if (ask)
+            engine::Application::Get().Quit(0);
+    }
+};
+
 class InputFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +56,7 @@ protected:
             placeholder->text("Your name");
             field->textComponent = shown;
             field->placeholder = placeholder;
+            quitter = &canvas.gameObject().AddComponent<QuitWhenAsked>();
         });
         field->onEndEdit.AddListener([this](const std::string& text) { ended.push_back(text); });
     }
@@ -56,6 +75,7 @@ protected:
     InputField* field = nullptr;
     engine::Text* shown = nullptr;
     engine::Text* placeholder = nullptr;
+    QuitWhenAsked* quitter = nullptr;
     std::vector<std::string> ended;
 };
 
@@ -172,6 +192,41 @@ TEST_F(InputFieldTest, HidingTheFieldDropsFocusWithoutEndEdit) {
     field->gameObject().SetActive(true);
     Type("b");
     EXPECT_EQ(field->text(), "a");
+}
+
+TEST_F(InputFieldTest, LosingTheWindowFocusEndsEditingWithWhatWasTypedThatFrame) {
+    ui.Tap(kField);
+    Type("Вих");
+    Input::InjectText("рь");
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Input::InjectEvent(focus);
+    ui.Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Вихрь"}));
+    EXPECT_EQ(engine::EventSystem::Get().currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(InputFieldTest, ASceneLoadEndsEditingBeforeTheFieldGoes) {
+    field->onEndEdit.AddListener([this](const std::string&) {
+        EXPECT_TRUE(field->isActiveAndEnabled()) << "the listeners see the scene still there";
+    });
+    ui.Tap(kField);
+    Type("Смерч");
+    ui.App().Scenes().LoadScene("Ui");
+    ui.Step();
+    EXPECT_EQ(ended, (std::vector<std::string>{"Смерч"}));
+}
+
+TEST_F(InputFieldTest, QuittingEndsEditingWithTheTextTypedInTheLastFrame) {
+    ui.Tap(kField);
+    Type("Gale");
+    Input::InjectText("s");
+    quitter->ask = true;
+    EXPECT_FALSE(ui.App().RunFrame());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Gales"}));
+    EXPECT_FALSE(field->isFocused());
 }
 
 TEST_F(InputFieldTest, NotInteractableRefusesFocus) {
