@@ -78,6 +78,9 @@ void Profile(RectTransform& canvas, MenuManager& menu) {
     Image& badge = AddImage("LevelBadge", canvas, {1, 1}, {170, 170}, {-40, -40}, Sprite::Circle, kOrange);
     badge.raycastTarget = false;
     menu.playerLvlText = &AddText("PlayerLvlText", badge.rectTransform(), {0.5f, 0.5f}, {170, 100}, {0, -10}, "1", 72);
+    // The caption stands on the sky, where light letters vanish: a dark plate under it, as the
+    // menu's other texts have.
+    Panel("LevelCaptionPlate", canvas, {1, 1}, {200, 50}, {-25, -215});
     Localize(AddText("LevelCaption", canvas, {1, 1}, {200, 50}, {-25, -215}, "", 36, TextAlignment::MiddleCenter, kDim),
              "Уровень", "Level");
 }
