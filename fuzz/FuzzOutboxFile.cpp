@@ -40,6 +40,10 @@ int FuzzOutboxFile(const std::uint8_t* data, std::size_t size) {
     engine::OnlineLeaderboardBackend backend(settings, std::make_unique<ComingBackService>(),
                                              engine::OnlineLeaderboardBackend::Threading::Polled);
     (void)backend.LoadEntries();
+    // Whatever the file held, a new result is queued (a damaged file is replaced, not kept in use).
+    const size_t waiting = backend.PendingCount();
+    backend.Submit({"Fuzz", 5});
+    Require(backend.PendingCount() == waiting + 1, "a submitted result was not queued");
     engine::OnlineLeaderboardBackend::Clock::time_point now = engine::OnlineLeaderboardBackend::Clock::now();
     // Enough steps for a few waiting results, each followed by a fetch of the board.
     for (int step = 0; step < 12 && backend.PendingCount() > 0; ++step) {

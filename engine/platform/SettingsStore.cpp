@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -30,9 +29,6 @@ namespace {
 // a busy disk that syncs slowly (a second was seen to be too short under load).
 constexpr int kBusyTimeoutMs = 5000;
 
-// The side files SQLite keeps next to a database; they belong to it and move with it.
-constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
-
 // Values live in a column without a declared type, so SQLite keeps the storage class each value
 // was written with (INTEGER, REAL, TEXT) and a read can tell the types apart. A NaN float is kept
 // as NULL because SQLite cannot store NaN as REAL.
@@ -43,44 +39,6 @@ struct OpenFailure {
     std::string reason;
     bool fileIsBad;  // the file itself is unusable, so moving it aside can help
 };
-
-// Whether the machine has memory for SQLite's work: a database in memory that makes a table and
-// reads it.
-bool MemoryDatabaseWorks() {
-    sqlite3* probe = nullptr;
-    const bool works =
-        sqlite3_open(":memory:", &probe) == SQLITE_OK &&
-        sqlite3_exec(probe, "CREATE TABLE t (x); SELECT * FROM t", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(probe);
-    return works;
-}
-
-// A failure that says the file's content or permissions are wrong, not the machine's state (a
-// lock held by another instance, no memory, a missing folder, an input/output error).
-bool MeansBadFile(int code, const fs::path& file) {
-    switch (code & 0xff) {
-        // SQLite also answers "out of memory" for a damaged file (a record of the schema whose
-        // header claims a huge field), at every start: when a database in memory works, the file
-        // is to blame, and leaving it in place would keep every later run in memory.
-        case SQLITE_NOMEM:
-            return !file.empty() && MemoryDatabaseWorks();
-        // The opening steps run fixed statements that work on every fresh file, so an SQL error
-        // there comes from the file's content, such as a schema format this SQLite cannot read
-        // ("unsupported file format").
-        case SQLITE_ERROR:
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return true;
-        case SQLITE_CANTOPEN: {
-            std::error_code error;
-            return fs::exists(fs::symlink_status(file, error));
-        }
-        default:
-            return false;
-    }
-}
 
 std::string Describe(sqlite3* db, int code) {
     const std::string_view general = sqlite3_errstr(code);
@@ -95,55 +53,6 @@ std::string Describe(sqlite3* db, int code) {
         systemError != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
         text += fmt::format(": {}", std::strerror(systemError));
     return text;
-}
-
-// "20261101-143000": local time, so that a player can match it with when the trouble came.
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-bool AnyExists(const std::string& base) {
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(base, error)))
-        return true;
-    for (const char* suffix : kSideSuffixes)
-        if (fs::exists(fs::symlink_status(base + suffix, error)))
-            return true;
-    return false;
-}
-
-// Renames the file to "<file>.bad-<time>" and its side files to "<file>.bad-<time>-wal" and so
-// on, which keeps SQLite's naming so the pair can still be opened together for a rescue. Returns
-// the new path, or nothing with `reason` set when the file could not be moved.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
-    const std::string stem = file.string() + ".bad-" + TimeStamp();
-    std::string target = stem;
-    for (int attempt = 2; AnyExists(target); ++attempt)
-        target = stem + "-" + std::to_string(attempt);
-
-    std::error_code error;
-    fs::rename(file, target, error);
-    if (error) {
-        reason = error.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : kSideSuffixes) {
-        const fs::path side = file.string() + suffix;
-        if (!fs::exists(fs::symlink_status(side, error)))
-            continue;
-        fs::rename(side, target + suffix, error);
-        // A side file that cannot follow its database must not stay to pair with the fresh one.
-        if (error && !fs::remove(side, error)) {
-            reason = fmt::format("cannot move {} ({})", side.string(), error.message());
-            return std::nullopt;
-        }
-    }
-    return fs::path(target);
 }
 
 }  // namespace
@@ -183,7 +92,7 @@ struct SettingsStore::Connection {
     }
 
     bool Fail(OpenFailure& failure, int code, const fs::path& file) {
-        failure = {Describe(db, code), MeansBadFile(code, file)};
+        failure = {Describe(db, code), SqliteFailureMeansBadFile(code, file)};
         return false;
     }
 
@@ -406,7 +315,7 @@ std::unique_ptr<SettingsStore::Connection> SettingsStore::Connection::OpenOrReco
         return FallBackToMemory(fmt::format("cannot open {}: {}", file.string(), failure.reason));
 
     std::string moveFailure;
-    const std::optional<fs::path> movedTo = MoveAside(file, moveFailure);
+    const std::optional<fs::path> movedTo = MoveSqliteFileAside(file, moveFailure);
     if (!movedTo)
         return FallBackToMemory(fmt::format("{} is unreadable ({}) and cannot be moved aside ({})", file.string(),
                                             failure.reason, moveFailure));

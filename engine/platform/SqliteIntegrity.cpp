@@ -1,10 +1,52 @@
 #include "engine/platform/SqliteIntegrity.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace engine {
+namespace {
+
+// The side files SQLite keeps next to a database; they belong to it and move with it.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Whether the machine has memory for SQLite's work: a database in memory that makes a table and
+// reads it.
+bool MemoryDatabaseWorks() {
+    sqlite3* probe = nullptr;
+    const bool works =
+        sqlite3_open(":memory:", &probe) == SQLITE_OK &&
+        sqlite3_exec(probe, "CREATE TABLE t (x); SELECT * FROM t", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(probe);
+    return works;
+}
+
+// "20261101-143000": local time, so that a player can match it with when the trouble came.
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(base, error)))
+        return true;
+    for (const char* suffix : kSideSuffixes)
+        if (fs::exists(fs::symlink_status(base + suffix, error)))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 int CheckSqliteIntegrity(sqlite3* db, std::string& verdict) {
     verdict.clear();
@@ -21,6 +63,57 @@ int CheckSqliteIntegrity(sqlite3* db, std::string& verdict) {
     sqlite3_finalize(check);
     std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the verdict spans lines
     return code;
+}
+
+bool SqliteFailureMeansBadFile(int code, const fs::path& file) {
+    switch (code & 0xff) {
+        // SQLite also answers "out of memory" for a damaged file (a record of the schema whose
+        // header claims a huge field), at every start: when a database in memory works, the file
+        // is to blame, and leaving it in place would keep every later run in memory.
+        case SQLITE_NOMEM:
+            return !file.empty() && MemoryDatabaseWorks();
+        // The opening steps run fixed statements that work on every fresh file, so an SQL error
+        // there comes from the file's content, such as a schema format this SQLite cannot read
+        // ("unsupported file format").
+        case SQLITE_ERROR:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return true;
+        case SQLITE_CANTOPEN: {
+            std::error_code error;
+            return fs::exists(fs::symlink_status(file, error));
+        }
+        default:
+            return false;
+    }
+}
+
+std::optional<fs::path> MoveSqliteFileAside(const fs::path& file, std::string& reason) {
+    const std::string stem = file.string() + ".bad-" + TimeStamp();
+    std::string target = stem;
+    for (int attempt = 2; AnyExists(target); ++attempt)
+        target = stem + "-" + std::to_string(attempt);
+
+    std::error_code error;
+    fs::rename(file, target, error);
+    if (error) {
+        reason = error.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : kSideSuffixes) {
+        const fs::path side = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(side, error)))
+            continue;
+        fs::rename(side, target + suffix, error);
+        // A side file that cannot follow its database must not stay to pair with the fresh one.
+        if (error && !fs::remove(side, error)) {
+            reason = fmt::format("cannot move {} ({})", side.string(), error.message());
+            return std::nullopt;
+        }
+    }
+    return fs::path(target);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
-// SQLite's whole-file check, shared by the stores of the player's data folder.
+// SQLite's whole-file check, and what the stores of the player's data folder do with a file that
+// fails it: tell a bad file from a bad moment, and move a bad file aside with its side files.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -12,5 +15,18 @@ namespace engine {
 // sound file or the problems found, joined on one line for the log; another SQLite code when the
 // check itself could not run.
 int CheckSqliteIntegrity(sqlite3* db, std::string& verdict);
+
+// Whether the SQLite failure `code` met while opening `file` says that the file's content or
+// permissions are wrong, so that moving it aside can help, rather than the machine's state (a
+// lock held by another instance, no memory, a missing folder, an input/output error), when a
+// good file must stay where it is.
+bool SqliteFailureMeansBadFile(int code, const std::filesystem::path& file);
+
+// Renames `file` to "<file>.bad-<time>" (local time; "-2", "-3"… when that name is taken) and its
+// side files to "<file>.bad-<time>-wal" and so on, which keeps SQLite's naming so the pair can
+// still be opened together for a rescue. The new path, or nothing with `reason` set when the file
+// could not be moved. Close the file's connection first, with checkpoint-on-close turned off, so
+// that SQLite does not fold the log into the file and delete it.
+std::optional<std::filesystem::path> MoveSqliteFileAside(const std::filesystem::path& file, std::string& reason);
 
 }  // namespace engine

@@ -2,10 +2,15 @@
 #include "engine/sdk/LeaderboardOutbox.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SqliteIntegrity.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -25,6 +30,17 @@ CREATE TABLE IF NOT EXISTS board (
     own INTEGER NOT NULL);
 )sql";
 
+// Statements the outbox runs: a file in which they do not compile holds tables of another shape.
+const char* const kUses[] = {
+    "SELECT id, submission, name, score FROM outbox LIMIT 0",
+    "INSERT INTO outbox (submission, name, score) SELECT submission, name, score FROM outbox LIMIT 0",
+    "SELECT position, name, score, own FROM board LIMIT 0",
+    "INSERT INTO board (position, name, score, own) SELECT position, name, score, own FROM board LIMIT 0",
+};
+
+// After a damaged stretch, at most this many ids are looked up one by one for the next row.
+constexpr std::int64_t kMostLookupsPastDamage = 100000;
+
 bool Run(sqlite3* database, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(database, sql, nullptr, nullptr, &error) == SQLITE_OK)
@@ -32,6 +48,185 @@ bool Run(sqlite3* database, const char* sql) {
     Log::Error("leaderboard outbox: {}", error ? error : sqlite3_errmsg(database));
     sqlite3_free(error);
     return false;
+}
+
+bool IsHexKey(std::string_view key) {
+    return key.size() == 32 &&
+           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// A result row of (id, submission, name, score) that reads back whole: a key of the form the
+// game makes, a name and a score of their types.
+std::optional<LeaderboardOutbox::Pending> WholeResult(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_TEXT || sqlite3_column_type(row, 2) != SQLITE_TEXT ||
+        sqlite3_column_type(row, 3) != SQLITE_INTEGER)
+        return std::nullopt;
+    const std::int64_t score = sqlite3_column_int64(row, 3);
+    std::string submission = ColumnText(row, 1);
+    if (!IsHexKey(submission) || score < std::numeric_limits<std::int32_t>::min() ||
+        score > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return LeaderboardOutbox::Pending{sqlite3_column_int64(row, 0),
+                                      std::move(submission),
+                                      {ColumnText(row, 2), static_cast<std::int32_t>(score), true}};
+}
+
+// The highest id the file says it gave: its AUTOINCREMENT counter or its last row, whichever
+// still reads.
+std::int64_t HighestId(sqlite3* database) {
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    for (const char* sql : {"SELECT seq FROM sqlite_sequence WHERE name = 'outbox'", "SELECT max(id) FROM outbox"}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER)
+            highest = std::max<std::int64_t>(highest, sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    return highest;
+}
+
+// The results of a damaged file whose rows still read back whole, oldest first. A scan in id
+// order stops at a damaged page; the ids after the last row read are then looked up one at a
+// time (a lookup reads only the pages on its own path, not the damaged one beside it) until a
+// row is found, and the scan goes on after it. So a damaged page costs the rows on it only.
+std::vector<LeaderboardOutbox::Pending> ReadBackResults(sqlite3* database) {
+    std::vector<LeaderboardOutbox::Pending> results;
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_stmt* lookup = nullptr;
+    if (sqlite3_prepare_v2(database, "SELECT id, submission, name, score FROM outbox WHERE id > ?1 ORDER BY id", -1,
+                           &scan, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(database, "SELECT id, submission, name, score FROM outbox WHERE id = ?1", -1, &lookup,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(scan);
+        sqlite3_finalize(lookup);
+        return results;
+    }
+    const std::int64_t highest = HighestId(database);
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        sqlite3_bind_int64(scan, 1, last);
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(scan)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(scan, 0);
+            if (std::optional<LeaderboardOutbox::Pending> result = WholeResult(scan))
+                results.push_back(std::move(*result));
+        }
+        sqlite3_reset(scan);
+        if (code == SQLITE_DONE || last == std::numeric_limits<std::int64_t>::max())
+            break;
+        // Ids are given from 1 up, so a stretch past the damage starts there at the lowest.
+        const std::int64_t first = std::max<std::int64_t>(last, 0) + 1;
+        const std::int64_t end =
+            first + std::min(kMostLookupsPastDamage, std::max<std::int64_t>(highest - first + 1, 0));
+        bool found = false;
+        for (std::int64_t id = first; id < end && !found; ++id) {
+            sqlite3_bind_int64(lookup, 1, id);
+            if (sqlite3_step(lookup) == SQLITE_ROW) {
+                found = true;
+                last = id;
+                if (std::optional<LeaderboardOutbox::Pending> result = WholeResult(lookup))
+                    results.push_back(std::move(*result));
+            }
+            sqlite3_reset(lookup);
+        }
+        if (!found)
+            break;
+    }
+    sqlite3_finalize(scan);
+    sqlite3_finalize(lookup);
+    return results;
+}
+
+// The board of a damaged file, when every row of it reads back whole: a part of a board would
+// show ranks that are not there.
+std::optional<std::vector<LeaderboardEntry>> ReadBackBoard(sqlite3* database) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "SELECT name, score, own FROM board ORDER BY position", -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return std::nullopt;
+    std::vector<LeaderboardEntry> rows;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER ||
+            sqlite3_column_type(statement, 2) != SQLITE_INTEGER)
+            break;
+        rows.push_back(
+            {ColumnText(statement, 0), sqlite3_column_int(statement, 1), sqlite3_column_int(statement, 2) != 0});
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
+
+// Why the open `database` cannot serve as the outbox, or nothing; `fileIsBad` tells whether the
+// file itself is to blame. Everything that can reveal a bad file runs here, before it is used.
+std::string FileProblem(sqlite3* database, const std::filesystem::path& file, bool& fileIsBad) {
+    fileIsBad = true;
+    // SQLite falls back to read-only when the file may not be written: no result could be queued.
+    if (sqlite3_db_readonly(database, "main") == 1)
+        return "no permission to write it";
+    std::string verdict;
+    if (const int code = CheckSqliteIntegrity(database, verdict); code != SQLITE_OK) {
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+        return sqlite3_errmsg(database);
+    }
+    if (verdict != "ok")
+        return "damaged: " + verdict;
+    // A header of a newer write version shows as read-only only once it has been read.
+    if (sqlite3_db_readonly(database, "main") == 1)
+        return "a file format this SQLite may only read";
+    char* error = nullptr;
+    if (const int code = sqlite3_exec(database, kSchema, nullptr, nullptr, &error); code != SQLITE_OK) {
+        std::string problem = error ? error : sqlite3_errstr(code);
+        sqlite3_free(error);
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+        return problem;
+    }
+    for (const char* use : kUses) {
+        sqlite3_stmt* statement = nullptr;
+        const bool fits = sqlite3_prepare_v2(database, use, -1, &statement, nullptr) == SQLITE_OK;
+        sqlite3_finalize(statement);
+        if (!fits)
+            return std::string("not an outbox file: ") + sqlite3_errmsg(database);
+    }
+    return {};
+}
+
+// Opens `file` as the outbox; nothing with `problem` set when it cannot serve.
+sqlite3* OpenFile(const std::filesystem::path& file, std::string& problem, bool& fileIsBad) {
+    sqlite3* database = nullptr;
+    const int code =
+        sqlite3_open_v2(file.string().c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        problem = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+    } else {
+        sqlite3_extended_result_codes(database, 1);
+        sqlite3_busy_timeout(database, 2000);
+        problem = FileProblem(database, file, fileIsBad);
+        if (problem.empty())
+            return database;
+    }
+    // A bad file is moved aside exactly as it was found: its log is not folded into it on close.
+    if (database)
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(database);
+    return nullptr;
+}
+
+sqlite3* OpenMemory() {
+    sqlite3* database = nullptr;
+    if (sqlite3_open(":memory:", &database) != SQLITE_OK || !Run(database, kSchema)) {
+        sqlite3_close(database);
+        return nullptr;
+    }
+    return database;
 }
 
 }  // namespace
@@ -57,37 +252,84 @@ LeaderboardOutbox::~LeaderboardOutbox() {
 }
 
 void LeaderboardOutbox::Open(const std::filesystem::path& file) {
-    const std::string name = file.empty() ? std::string(":memory:") : file.string();
-    if (sqlite3_open(name.c_str(), &database) == SQLITE_OK) {
-        sqlite3_busy_timeout(database, 2000);
-        if (Run(database, kSchema))
-            return;
+    if (file.empty()) {
+        database = OpenMemory();
+        return;
     }
-    Log::Error("leaderboard outbox: {} is not usable; results wait in memory for this run", name);
-    sqlite3_close(database);
-    database = nullptr;
-    if (sqlite3_open(":memory:", &database) != SQLITE_OK || !Run(database, kSchema)) {
-        sqlite3_close(database);
-        database = nullptr;
+    std::string problem;
+    bool fileIsBad = false;
+    if ((database = OpenFile(file, problem, fileIsBad)))
+        return;
+    if (!fileIsBad) {
+        Log::Error("leaderboard outbox: cannot open {}: {}; results wait in memory for this run", file.string(),
+                   problem);
+        database = OpenMemory();
+        return;
     }
+    // What still reads back of the bad file, taken before it is moved aside.
+    std::vector<Pending> results;
+    std::optional<std::vector<LeaderboardEntry>> board;
+    sqlite3* bad = nullptr;
+    // Opened as the game opens it (a read-only connection could not read a log without its index
+    // file); nothing is written through it.
+    if (sqlite3_open_v2(file.string().c_str(), &bad, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        results = ReadBackResults(bad);
+        board = ReadBackBoard(bad);
+    }
+    if (bad)
+        sqlite3_db_config(bad, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(bad);
+
+    std::string where;
+    std::string moveFailure;
+    if (const std::optional<std::filesystem::path> movedTo = MoveSqliteFileAside(file, moveFailure); !movedTo) {
+        where = fmt::format("cannot be moved aside ({}); results wait in memory for this run", moveFailure);
+    } else {
+        std::string freshProblem;
+        database = OpenFile(file, freshProblem, fileIsBad);
+        where = database ? fmt::format("moved it to {} and started a fresh outbox", movedTo->string())
+                         : fmt::format(
+                               "moved it to {}, but a fresh outbox cannot be made ({}); results wait in "
+                               "memory for this run",
+                               movedTo->string(), freshProblem);
+    }
+    if (!database)
+        database = OpenMemory();
+    // Queued again under their own keys, so that a result the service already counted is
+    // recognised as a resend; in the old order, in one commit.
+    size_t kept = 0;
+    if (database && Run(database, "BEGIN")) {
+        for (const Pending& result : results)
+            kept += Insert(result.submission, result.entry) ? 1 : 0;
+        Run(database, "COMMIT");
+        if (board)
+            SaveBoardUnlocked(*board);
+    }
+    Log::Error("leaderboard outbox: {} is unusable ({}); {}; kept {} waiting results{}", file.string(), problem, where,
+               kept, board && !board->empty() ? " and the last board" : "");
 }
 
 void LeaderboardOutbox::Add(const LeaderboardEntry& entry) {
     std::lock_guard lock(mutex);
+    if (!Insert(RandomHexId(), entry))
+        Log::Error("leaderboard outbox: cannot queue a result{}",
+                   database ? ": " + std::string(sqlite3_errmsg(database)) : "");
+}
+
+// Queues `entry` under `submission`; a key already queued is left as it is.
+bool LeaderboardOutbox::Insert(const std::string& submission, const LeaderboardEntry& entry) {
     sqlite3_stmt* statement = nullptr;
-    if (!database || sqlite3_prepare_v2(database, "INSERT INTO outbox (submission, name, score) VALUES (?1, ?2, ?3)",
-                                        -1, &statement, nullptr) != SQLITE_OK) {
-        Log::Error("leaderboard outbox: cannot queue a result");
-        return;
-    }
-    const std::string submission = RandomHexId();
-    sqlite3_bind_text(statement, 1, submission.c_str(), -1, SQLITE_TRANSIENT);
+    if (!database ||
+        sqlite3_prepare_v2(database, "INSERT OR IGNORE INTO outbox (submission, name, score) VALUES (?1, ?2, ?3)", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(statement, 1, submission.c_str(), static_cast<int>(submission.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, entry.playerName.c_str(), static_cast<int>(entry.playerName.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 3, entry.score);
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        Log::Error("leaderboard outbox: cannot queue a result: {}", sqlite3_errmsg(database));
+    const bool queued = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
+    return queued;
 }
 
 std::vector<LeaderboardOutbox::Pending> LeaderboardOutbox::PendingResults() {
@@ -124,6 +366,10 @@ bool LeaderboardOutbox::Remove(std::int64_t id) {
 
 void LeaderboardOutbox::SaveBoard(const std::vector<LeaderboardEntry>& rows) {
     std::lock_guard lock(mutex);
+    SaveBoardUnlocked(rows);
+}
+
+void LeaderboardOutbox::SaveBoardUnlocked(const std::vector<LeaderboardEntry>& rows) {
     if (!database || !Run(database, "BEGIN; DELETE FROM board;"))
         return;
     sqlite3_stmt* statement = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -23,7 +24,12 @@ public:
         LeaderboardEntry entry;
     };
 
-    // An empty path, or a file that cannot be used (one error line), keeps everything in memory.
+    // An empty path keeps everything in memory. A damaged file (or one that is no outbox) is
+    // moved aside as "<file>.bad-<time>" and a fresh one started, into which the results that
+    // still read back whole are queued again under their own submission keys, and the board when
+    // it reads back whole; one error line. A file that cannot be used for another reason (the
+    // machine, not the file), or a bad one that cannot be moved, keeps everything in memory for
+    // the run, also with one error line.
     explicit LeaderboardOutbox(const std::filesystem::path& file);
     ~LeaderboardOutbox();
     LeaderboardOutbox(const LeaderboardOutbox&) = delete;
@@ -41,6 +47,8 @@ public:
 
 private:
     void Open(const std::filesystem::path& file);
+    bool Insert(const std::string& submission, const LeaderboardEntry& entry);
+    void SaveBoardUnlocked(const std::vector<LeaderboardEntry>& rows);
 
     std::mutex mutex;
     sqlite3* database = nullptr;

@@ -3,6 +3,7 @@
 #include "app/leaderboard/OpenBoardStore.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 namespace testing_support {
 
@@ -68,6 +69,21 @@ httplib::Result LeaderboardServiceFixture::Submit(const std::string& player, con
                                                   const std::string& submission) {
     const nlohmann::json body{{"player", player}, {"name", name}, {"score", score}, {"submission", submission}};
     return client->Post("/v1/scores", body.dump(), "application/json");
+}
+
+std::vector<int> LeaderboardServiceFixture::ReceivedScores() const {
+    std::vector<int> scores;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(DatabaseFile().c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "SELECT score FROM submissions ORDER BY seq", -1, &statement, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                scores.push_back(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return scores;
 }
 
 std::string TestId(int n) {

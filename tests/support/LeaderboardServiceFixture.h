@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -36,6 +37,8 @@ public:
     leaderboard::BoardStore& Store() { return *store; }
     // The SQLite store's file.
     std::string DatabaseFile() const { return dir.path() + "/leaderboard.db"; }
+    // The scores the SQLite store received, one per submission counted, in arrival order.
+    std::vector<int> ReceivedScores() const;
     httplib::Client& Client() { return *client; }
 
     // POSTs a submission as JSON; the response (status 0 when the request failed).

@@ -51,22 +51,6 @@ leaderboard::ServerSettings OnPort(int port) {
     return settings;
 }
 
-// The scores the service received, one per submission, in arrival order.
-std::vector<int> ReceivedScores(const std::string& databaseFile) {
-    std::vector<int> scores;
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(databaseFile.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "SELECT score FROM submissions ORDER BY seq", -1, &statement, nullptr) ==
-            SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                scores.push_back(sqlite3_column_int(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(database);
-    return scores;
-}
-
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -92,7 +76,7 @@ TEST(OnlineLeaderboard, ThreeResultsMadeWhileTheServiceIsDownEachArriveOnceWhenI
     ASSERT_EQ(service.Problem(), "");
     ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; })) << "the outbox was never emptied";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a wrongful resend
-    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{5, 9, 7}));
+    EXPECT_EQ(service.ReceivedScores(), (std::vector<int>{5, 9, 7}));
     const auto standing = service.Store().Find(kPlayer);
     ASSERT_TRUE(standing.has_value());
     EXPECT_EQ(standing->score, 9);
@@ -110,11 +94,11 @@ TEST(OnlineLeaderboard, AKillOfTheGameWhileSendingLosesAndDoublesNothing) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string log = dir.path() + "/sender" + std::to_string(round) + ".log";
-        const size_t receivedBefore = ReceivedScores(service.DatabaseFile()).size();
+        const size_t receivedBefore = service.ReceivedScores().size();
         e2e::Process game({sender, service.Url(), outbox, kPlayer, std::to_string(nextScore), "40"}, {}, log);
         ASSERT_TRUE(game.Started());
         // Killed once results are on their way: some acknowledged, more still queued.
-        ASSERT_TRUE(WaitFor([&] { return ReceivedScores(service.DatabaseFile()).size() > receivedBefore; }));
+        ASSERT_TRUE(WaitFor([&] { return service.ReceivedScores().size() > receivedBefore; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 30)(random)));
         game.Signal(SIGKILL);
         game.Wait(std::chrono::seconds(5));
@@ -134,7 +118,7 @@ TEST(OnlineLeaderboard, AKillOfTheGameWhileSendingLosesAndDoublesNothing) {
     const std::string output(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(output.find("pending 0"), std::string::npos) << "the kills left nothing to send:\n" << output;
 
-    const std::vector<int> received = ReceivedScores(service.DatabaseFile());
+    const std::vector<int> received = service.ReceivedScores();
     std::set<int> distinct(received.begin(), received.end());
     EXPECT_EQ(distinct.size(), received.size()) << "a result arrived twice";
     // Every result that was queued arrived (a kill may also fall after a result's queueing and
@@ -178,7 +162,7 @@ TEST(OnlineLeaderboard, AResultTheServiceRefusesIsDroppedNotRetriedForEver) {
     backend->Submit({"Ann", -3});  // no score below zero is taken
     backend->Submit({"Ann", 4});
     ASSERT_TRUE(WaitFor([&] { return backend->PendingCount() == 0; }));
-    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{4}));
+    EXPECT_EQ(service.ReceivedScores(), (std::vector<int>{4}));
 }
 
 TEST(OnlineLeaderboard, NamesAreMadeFitForTheBoardBeforeTheyAreQueued) {
@@ -265,7 +249,7 @@ TEST(OnlineLeaderboard, DamagedResultsInTheOutboxNeitherStopTheDeliveryNorReachT
     ASSERT_TRUE(standing.has_value());
     EXPECT_EQ(standing->name, "Mira");
     EXPECT_EQ(standing->score, 12);
-    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{9, 12}));
+    EXPECT_EQ(service.ReceivedScores(), (std::vector<int>{9, 12}));
 }
 
 // A service that takes everything, counting the results sent to it.
@@ -347,7 +331,7 @@ TEST(OnlineLeaderboard, PolledModeDeliversFromTheFrameWithoutAThread) {
     for (int frame = 0; frame < 10 && backend.PendingCount() > 0; ++frame)
         backend.Poll();
     EXPECT_EQ(backend.PendingCount(), 0u);
-    EXPECT_EQ(ReceivedScores(service.DatabaseFile()), (std::vector<int>{12}));
+    EXPECT_EQ(service.ReceivedScores(), (std::vector<int>{12}));
 }
 
 // Something else answering at the service's address: a board of `rows` rows, sent with a
