@@ -13,7 +13,11 @@ namespace {
 
 leaderboard::ServerSettings Settings() {
     leaderboard::ServerSettings settings;
-    settings.requestsPerSecond = 0;  // every input is answered, never 429
+    // A rate no input reaches, so that every input is answered and never 429, while the client's
+    // address is still worked out; the bytes come from 127.0.0.1, here a trusted proxy, so that
+    // X-Forwarded-For is read.
+    settings.requestsPerSecond = 1e12;
+    settings.trustedProxies.Add("127.0.0.1");
     settings.adminToken = "fuzz-admin-token";
     return settings;
 }

@@ -181,11 +181,21 @@ std::string LeaderboardServer::AnswerConnection(std::string_view bytes) {
     return stream.output;
 }
 
+std::string LeaderboardServer::ClientOf(const httplib::Request& request) const {
+    if (settings.trustedProxies.Empty())
+        return request.remote_addr;
+    std::vector<std::string> forwardedFor;
+    const size_t lines = request.get_header_value_count("X-Forwarded-For");
+    for (size_t line = 0; line < lines; ++line)
+        forwardedFor.push_back(request.get_header_value("X-Forwarded-For", line));
+    return settings.trustedProxies.ClientOf(request.remote_addr, forwardedFor);
+}
+
 void LeaderboardServer::AddRoutes() {
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.path == "/v1/health")
             return httplib::Server::HandlerResponse::Unhandled;
-        if (const int wait = limiter.SecondsToWait(request.remote_addr); wait > 0) {
+        if (const int wait = limiter.SecondsToWait(ClientOf(request)); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             Refuse(response, 429, "too many requests");
             return httplib::Server::HandlerResponse::Handled;

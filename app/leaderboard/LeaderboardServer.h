@@ -5,6 +5,7 @@
 #include "app/leaderboard/BoardStore.h"
 #include "app/leaderboard/RateLimiter.h"
 #include "app/leaderboard/TopCache.h"
+#include "app/leaderboard/TrustedProxies.h"
 
 #include <atomic>
 #include <memory>
@@ -13,7 +14,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+}  // namespace httplib
 
 namespace leaderboard {
 
@@ -23,6 +25,8 @@ struct ServerSettings {
     // Each open keep-alive connection holds a thread while it lasts.
     int threads = 64;
     double requestsPerSecond = 20;  // per client address; 0 turns the limit off
+    // Whose X-Forwarded-For names the client; none: the connecting address is the client.
+    TrustedProxies trustedProxies;
     // Empty turns the administrator API off.
     std::string adminToken;
 };
@@ -54,6 +58,8 @@ public:
 
 private:
     void AddRoutes();
+    // The client a request is counted for by the rate limit.
+    std::string ClientOf(const httplib::Request& request) const;
 
     BoardStore& store;
     ServerSettings settings;

@@ -62,6 +62,11 @@ int main(int argc, char** argv) {
                               settings.requestsPerSecond = rate;
                               return error;
                           });
+    commandLine.AddOption("--trusted-proxy", "ADDR",
+                          "a load balancer (an address, or a range such as 10.0.0.0/8) whose "
+                          "X-Forwarded-For names the client for the rate limit; may be given more than once "
+                          "(default: none, the header is ignored)",
+                          [&](std::string_view value) { return settings.trustedProxies.Add(value); });
     if (const std::string error = commandLine.Parse(argc, argv); !error.empty()) {
         std::fprintf(stderr, "whirlwind-leaderboard: %s\n", error.c_str());
         return kUsageError;

@@ -1,6 +1,6 @@
 // What the score service refuses: every malformed request gets a 4xx with a JSON error and leaves
-// the board as it was; a client over its rate gets 429 with Retry-After; names on the web page
-// are escaped.
+// the board as it was; a client over its rate gets 429 with Retry-After, also each client behind
+// a trusted proxy; names on the web page are escaped.
 #include "support/LeaderboardServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +178,93 @@ TEST(RateLimit, TheBucketRefillsWithTime) {
     EXPECT_EQ(limiter.SecondsToWait("a", start + std::chrono::milliseconds(1100)), 0);
     EXPECT_EQ(limiter.SecondsToWait("a", start + std::chrono::milliseconds(1100)), 1);
     EXPECT_EQ(leaderboard::RateLimiter(0).SecondsToWait("a", start), 0) << "0 turns the limit off";
+}
+
+// Behind a load balancer every request connects from the balancer. With --trusted-proxy the
+// client is the rightmost X-Forwarded-For entry that is no trusted proxy, each with a bucket of
+// its own; without it, or from a peer that is not trusted, the header changes nothing. Each case
+// spends the bucket of request A (two requests at one a second), then sends B: a 429 says that B
+// was counted as the same client.
+TEST(RateLimit, BehindTrustedProxiesEachForwardedClientHasItsOwnBucket) {
+    using Lines = std::vector<std::string>;  // X-Forwarded-For header lines, in order
+    const struct {
+        const char* what;
+        std::vector<std::string> trusted;
+        Lines a;
+        Lines b;
+        bool sameClient;
+    } cases[] = {
+        {"no flag: the header is ignored", {}, {"203.0.113.1"}, {"203.0.113.2"}, true},
+        {"a trusted proxy: one bucket each", {"127.0.0.1"}, {"203.0.113.1"}, {"203.0.113.2"}, false},
+        {"a trusted proxy: one client is one bucket", {"127.0.0.1"}, {"203.0.113.1"}, {"203.0.113.1"}, true},
+        {"a trusted range", {"127.0.0.0/8"}, {"203.0.113.1"}, {"203.0.113.2"}, false},
+        {"a trusted IPv6 form of the peer", {"::ffff:127.0.0.1"}, {"203.0.113.1"}, {"203.0.113.2"}, false},
+        {"an untrusted peer's forged header", {"127.0.0.2", "10.0.0.0/8"}, {"203.0.113.1"}, {"203.0.113.2"}, true},
+        {"entries left of the client are forged",
+         {"127.0.0.1"},
+         {"198.51.100.1, 203.0.113.1"},
+         {"198.51.100.2,203.0.113.1"},
+         true},
+        {"a chain of trusted proxies is walked",
+         {"127.0.0.1", "10.0.0.0/8"},
+         {"203.0.113.1, 10.0.0.5"},
+         {"203.0.113.2, 10.1.2.3"},
+         false},
+        {"forged entries left of a chain",
+         {"127.0.0.1", "10.0.0.0/8"},
+         {"10.9.9.9, 203.0.113.1, 10.0.0.5"},
+         {"198.51.100.7, 203.0.113.1, 10.0.0.5"},
+         true},
+        {"header lines join into one list", {"127.0.0.1"}, {"198.51.100.1", "203.0.113.1"}, {"203.0.113.1"}, true},
+        {"an IPv6 client, however written", {"127.0.0.1"}, {"2001:db8::1"}, {"2001:DB8:0:0::1"}, true},
+        {"two IPv6 clients", {"127.0.0.1"}, {"2001:db8::1"}, {"2001:db8::2"}, false},
+        {"every entry a trusted proxy: the farthest",
+         {"127.0.0.1", "10.0.0.0/8"},
+         {"10.0.0.1, 10.0.0.2"},
+         {"10.0.0.3, 10.0.0.2"},
+         false},
+        {"malformed: the proxy's own bucket", {"127.0.0.1"}, {"not an address"}, {}, true},
+        {"malformed and a client", {"127.0.0.1"}, {"not an address"}, {"203.0.113.2"}, false},
+        {"empty: the proxy's own bucket", {"127.0.0.1"}, {""}, {}, true},
+        {"an address with a port is malformed", {"127.0.0.1"}, {"203.0.113.1:4711"}, {}, true},
+        {"malformed right of the client", {"127.0.0.1"}, {"203.0.113.1, bogus"}, {"203.0.113.2, bogus"}, true},
+        {"malformed left of the client is never read", {"127.0.0.1"}, {"bogus, 203.0.113.1"}, {"203.0.113.2"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaderboard::ServerSettings settings = LeaderboardServiceFixture::Unlimited();
+        settings.requestsPerSecond = 1;  // bursts of 2
+        for (const std::string& proxy : c.trusted)
+            ASSERT_EQ(settings.trustedProxies.Add(proxy), "") << proxy;
+        LeaderboardServiceFixture service(StoreKind::Sqlite, settings);
+        ASSERT_EQ(service.Problem(), "");
+        const auto get = [&](const Lines& lines) {
+            httplib::Headers headers;
+            for (const std::string& line : lines)
+                headers.emplace("X-Forwarded-For", line);
+            auto result = service.Client().Get("/v1/top", headers);
+            return result ? result->status : 0;
+        };
+        ASSERT_EQ(get(c.a), 200);
+        ASSERT_EQ(get(c.a), 200);
+        ASSERT_EQ(get(c.a), 429) << "A's bucket is spent";
+        EXPECT_EQ(get(c.b), c.sameClient ? 429 : 200);
+    }
+}
+
+TEST(RateLimit, TrustedProxiesAreAddressesOrRanges) {
+    for (const char* good : {"10.0.0.7", "10.0.0.0/8", "0.0.0.0/0", "192.168.1.0/24", "::1", "fd00::/8",
+                             "2001:db8::/32", "::ffff:10.0.0.0/104", "::/0", "127.0.0.1/32"}) {
+        leaderboard::TrustedProxies proxies;
+        EXPECT_EQ(proxies.Add(good), "") << good;
+    }
+    for (const char* bad :
+         {"", "localhost", "10.0.0", "10.0.0.256", "10.0.0.0/33", "10.0.0.0/", "10.0.0.0/-1", "10.0.0.0/8x",
+          "10.0.0.1/8", "fd00::/129", "fe80::1%eth0", "1.2.3.4:80", "[::1]", "10.0.0.0 /8"}) {
+        leaderboard::TrustedProxies proxies;
+        EXPECT_NE(proxies.Add(bad), "") << bad;
+        EXPECT_TRUE(proxies.Empty()) << bad;
+    }
 }
 
 TEST(BoardPage, ShowsTheTopHundredWithNamesEscaped) {
