@@ -15,7 +15,7 @@ target_link_options(whirlwind PRIVATE
   -lidbfs.js
   # SDL's Web Audio backend calls these from its JavaScript (a file: a '$' would not survive the shell).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions}"
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_whirlwind_text_input_active,_whirlwind_type_text,_whirlwind_press_backspace"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_whirlwind_text_input_active,_whirlwind_type_text,_whirlwind_press_backspace,_whirlwind_page_hidden"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
   --pre-js "${web_dir}/whirlwind.pre.js"
   --preload-file "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf")

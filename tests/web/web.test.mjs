@@ -212,6 +212,40 @@ test('a phone player accepts the privacy note, types a name, plays a match by to
   await context.close();
 });
 
+test('a name typed on the phone and never confirmed is kept when the player leaves the page', async () => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const ui = '/tmp/ui.jsonl';
+  const problems = await open(page, `ui-trace=${ui}`);
+  let state = await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
+    'the menu with the privacy note');
+  await tap(page, state.buttons.AcceptButton);
+  state = await waitForState(page, ui, (s) => !s.panels.PrivacyPolicyOnStart, 'the note to close');
+  await tap(page, state.fields.PlayerNameField.at);
+  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused, 'the name field to take the focus');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
+  for (let i = 0; i < 'Player'.length; i++) await page.keyboard.press('Backspace');
+  await page.keyboard.insertText('Смерч');
+  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused && s.fields.PlayerNameField.text === 'Смерч',
+    'the name typed, not confirmed');
+
+  // The player switches to another app: the page goes out of sight and a phone's browser runs no
+  // more frames; then the tab is closed.
+  await page.evaluate(() => {
+    Module.pauseMainLoop();
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.evaluate(() => Module.whirlwindStorage.settled());
+
+  await open(page, 'ui-trace=/tmp/ui2.jsonl');
+  state = await waitForState(page, '/tmp/ui2.jsonl', (s) => s.scene === 'Menu' && s.frame >= 2, 'the menu again');
+  assert.equal(state.fields.PlayerNameField.text, 'Смерч', 'the name is remembered');
+  assert.deepEqual(problems.filter((text) => !text.includes('GL Driver')), []);
+  await context.close();
+});
+
 test('the same seed replays the same match', async () => {
   const reports = [];
   for (let run = 0; run < 2; run++) {
