@@ -50,11 +50,6 @@ bool Run(sqlite3* database, const char* sql) {
     return false;
 }
 
-bool IsHexKey(std::string_view key) {
-    return key.size() == 32 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -68,7 +63,7 @@ std::optional<LeaderboardOutbox::Pending> WholeResult(sqlite3_stmt* row) {
         return std::nullopt;
     const std::int64_t score = sqlite3_column_int64(row, 3);
     std::string submission = ColumnText(row, 1);
-    if (!IsHexKey(submission) || score < std::numeric_limits<std::int32_t>::min() ||
+    if (!IsHexId(submission) || score < std::numeric_limits<std::int32_t>::min() ||
         score > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return LeaderboardOutbox::Pending{sqlite3_column_int64(row, 0),
@@ -121,10 +116,15 @@ std::vector<LeaderboardOutbox::Pending> ReadBackResults(sqlite3* database) {
             break;
         // Ids are given from 1 up, so a stretch past the damage starts there at the lowest.
         const std::int64_t first = std::max<std::int64_t>(last, 0) + 1;
-        const std::int64_t end =
-            first + std::min(kMostLookupsPastDamage, std::max<std::int64_t>(highest - first + 1, 0));
+        // Up to the highest id the file records, or a fixed stretch when none reads; never past
+        // the largest id there can be.
+        std::int64_t span = kMostLookupsPastDamage;
+        if (highest != std::numeric_limits<std::int64_t>::min())
+            span = highest < first ? 0 : std::min(span, highest - first + 1);
+        span = std::min(span, std::numeric_limits<std::int64_t>::max() - first + 1);
         bool found = false;
-        for (std::int64_t id = first; id < end && !found; ++id) {
+        for (std::int64_t step = 0; step < span && !found; ++step) {
+            const std::int64_t id = first + step;
             sqlite3_bind_int64(lookup, 1, id);
             if (sqlite3_step(lookup) == SQLITE_ROW) {
                 found = true;
@@ -230,6 +230,11 @@ sqlite3* OpenMemory() {
 }
 
 }  // namespace
+
+bool IsHexId(std::string_view id) {
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::string RandomHexId() {
     static const char digits[] = "0123456789abcdef";

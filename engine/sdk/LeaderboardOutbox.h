@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -56,5 +57,7 @@ private:
 
 // 32 random hexadecimal digits (128 bits from the system's random source).
 std::string RandomHexId();
+// Whether `id` is of that form (lowercase): a player id or a submission key.
+bool IsHexId(std::string_view id);
 
 }  // namespace engine

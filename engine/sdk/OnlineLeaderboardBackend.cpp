@@ -17,11 +17,6 @@ namespace {
 constexpr const char* kPlayerIdKey = "LeaderboardPlayerId";
 constexpr size_t kMaxNameCodePoints = 32;
 
-bool IsHexId(const std::string& id) {
-    return id.size() == 32 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 // The service refuses names it cannot show; the player's name is made fit before it is queued,
 // so that a result is never refused for its name: control characters (C0, DEL, C1, the line and
 // paragraph separators) go, bytes that are not UTF-8 become U+FFFD as the game shows them (a
