@@ -1,6 +1,7 @@
 // SDL audio device set-up and the silent fallback.
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/SoundLibraryMessages.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
@@ -41,6 +42,7 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::Open() {
+    RouteSoundLibraryMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         note = fmt::format("audio: no sound device ({}); the game runs silently", SDL_GetError());
         opening = Opening::Failed;

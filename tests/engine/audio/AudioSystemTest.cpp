@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -68,5 +69,29 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioSystemTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where ALSA finds no sound card it complains on stderr in lines of its own; they belong in the
+// game's log (shown with --verbose) beside the game's one line that it runs silently.
+TEST(AudioSystemAlsa, TheSoundLibrarysComplaintsGoToTheLogNotToStderr) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing_support::EngineFixture engine(kFrame);
+    engine::LogCapture log;
+    testing::internal::CaptureStderr();
+    auto& audio =
+        static_cast<engine::AudioSystem&>(engine.App().AddSystem(std::make_unique<engine::AudioSystem>(true)));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!log.Contains("audio:") && std::chrono::steady_clock::now() < deadline) {
+        engine.Step();
+        std::this_thread::sleep_for(5ms);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(log.Contains("audio:"));
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    // A machine with a card opens it without a complaint; one without has ALSA's lines in the log.
+    if (!audio.HasDevice()) {
+        EXPECT_TRUE(log.Contains("audio: ALSA")) << "the complaints were lost, not logged";
+    }
+}
 
 }  // namespace
