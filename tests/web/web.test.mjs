@@ -146,6 +146,22 @@ async function tap(page, [x, y]) {
   await page.touchscreen.tap(x / density, y / density);
 }
 
+// On a first start: accepts the privacy note, taps the name field and types `name` over the
+// default one on the phone's keyboard, without confirming it. Returns the screen's last state.
+async function acceptNoteAndTypeName(page, ui, name) {
+  let state = await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
+    'the menu with the privacy note');
+  await tap(page, state.buttons.AcceptButton);
+  state = await waitForState(page, ui, (s) => !s.panels.PrivacyPolicyOnStart, 'the note to close');
+  await tap(page, state.fields.PlayerNameField.at);
+  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused, 'the name field to take the focus');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
+  for (let i = 0; i < 'Player'.length; i++) await page.keyboard.press('Backspace');
+  await page.keyboard.insertText(name);
+  return waitForState(page, ui, (s) => s.fields.PlayerNameField.focused && s.fields.PlayerNameField.text === name,
+    'the name typed');
+}
+
 test('a phone player accepts the privacy note, types a name, plays a match by touch, sees the results and keeps it all after a reload', async () => {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
@@ -153,18 +169,12 @@ test('a phone player accepts the privacy note, types a name, plays a match by to
 
   // The menu, first with the privacy note.
   const problems = await open(page, `match-seconds=5&ui-trace=${ui}`);
-  let state = await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
+  await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
     'the menu with the privacy note');
   assert.ok((await screenshot(page, '1-menu.png')) > 40, 'the menu is drawn, not blank');
-  await tap(page, state.buttons.AcceptButton);
-  state = await waitForState(page, ui, (s) => !s.panels.PrivacyPolicyOnStart, 'the note to close');
 
   // The name field by touch and the phone's keyboard (the page's hidden field takes the focus).
-  await tap(page, state.fields.PlayerNameField.at);
-  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused, 'the name field to take the focus');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
-  for (let i = 0; i < 'Player'.length; i++) await page.keyboard.press('Backspace');
-  await page.keyboard.insertText('Вихрь');
+  let state = await acceptNoteAndTypeName(page, ui, 'Вихрь');
   await page.keyboard.press('Enter');
   state = await waitForState(page, ui, (s) => !s.fields.PlayerNameField.focused && s.fields.PlayerNameField.text === 'Вихрь',
     'the typed name');
@@ -217,17 +227,7 @@ test('a name typed on the phone and never confirmed is kept when the player leav
   const page = await context.newPage();
   const ui = '/tmp/ui.jsonl';
   const problems = await open(page, `ui-trace=${ui}`);
-  let state = await waitForState(page, ui, (s) => s.scene === 'Menu' && s.frame >= 2 && s.panels.PrivacyPolicyOnStart,
-    'the menu with the privacy note');
-  await tap(page, state.buttons.AcceptButton);
-  state = await waitForState(page, ui, (s) => !s.panels.PrivacyPolicyOnStart, 'the note to close');
-  await tap(page, state.fields.PlayerNameField.at);
-  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused, 'the name field to take the focus');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
-  for (let i = 0; i < 'Player'.length; i++) await page.keyboard.press('Backspace');
-  await page.keyboard.insertText('Смерч');
-  await waitForState(page, ui, (s) => s.fields.PlayerNameField.focused && s.fields.PlayerNameField.text === 'Смерч',
-    'the name typed, not confirmed');
+  let state = await acceptNoteAndTypeName(page, ui, 'Смерч');
 
   // The player switches to another app: the page goes out of sight and a phone's browser runs no
   // more frames; then the tab is closed.

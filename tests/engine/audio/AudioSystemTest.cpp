@@ -27,6 +27,15 @@ std::shared_ptr<const engine::SoundClip> Clip(float seconds) {
     return std::make_shared<const engine::SoundClip>(std::move(clip));
 }
 
+// The opening says how it went once it is taken over, in a frame of its own.
+void StepUntilTheOpeningIsTakenOver(testing_support::EngineFixture& engine, const engine::LogCapture& log) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!log.Contains("audio:") && std::chrono::steady_clock::now() < deadline) {
+        engine.Step();
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
 struct Case {
     const char* name;
     const char* driver;  // SDL_AUDIODRIVER
@@ -42,12 +51,7 @@ TEST_P(AudioSystemTest, SoundsLastTheirTimeWhetherTheDeviceOrTheFramesAdvanceThe
     engine::LogCapture log;
     auto& audio =
         static_cast<engine::AudioSystem&>(engine.App().AddSystem(std::make_unique<engine::AudioSystem>(true)));
-    // The opening says how it went once it is taken over, in a frame of its own.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!log.Contains("audio:") && std::chrono::steady_clock::now() < deadline) {
-        engine.Step();
-        std::this_thread::sleep_for(5ms);
-    }
+    StepUntilTheOpeningIsTakenOver(engine, log);
     ASSERT_TRUE(log.Contains("audio:"));
     EXPECT_EQ(audio.HasDevice(), c.devicePlays);
 
@@ -79,11 +83,7 @@ TEST(AudioSystemAlsa, TheSoundLibrarysComplaintsGoToTheLogNotToStderr) {
     testing::internal::CaptureStderr();
     auto& audio =
         static_cast<engine::AudioSystem&>(engine.App().AddSystem(std::make_unique<engine::AudioSystem>(true)));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!log.Contains("audio:") && std::chrono::steady_clock::now() < deadline) {
-        engine.Step();
-        std::this_thread::sleep_for(5ms);
-    }
+    StepUntilTheOpeningIsTakenOver(engine, log);
     const std::string printed = testing::internal::GetCapturedStderr();
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(log.Contains("audio:"));
