@@ -38,7 +38,8 @@ const char* const kUses[] = {
     "INSERT INTO board (position, name, score, own) SELECT position, name, score, own FROM board LIMIT 0",
 };
 
-// After a damaged stretch, at most this many ids are looked up one by one for the next row.
+// Past damaged pages, at most this many ids are looked up one by one in all (a fraction of a
+// second), however the damage lies.
 constexpr std::int64_t kMostLookupsPastDamage = 100000;
 
 bool Run(sqlite3* database, const char* sql) {
@@ -102,12 +103,22 @@ std::vector<LeaderboardOutbox::Pending> ReadBackResults(sqlite3* database) {
         return results;
     }
     const std::int64_t highest = HighestId(database);
+    std::int64_t lookupsLeft = kMostLookupsPastDamage;
     std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    bool anyRead = false;
     for (;;) {
         sqlite3_bind_int64(scan, 1, last);
         int code = SQLITE_ROW;
         while ((code = sqlite3_step(scan)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(scan, 0);
+            // Pages that point back at each other can make a scan come round again: ids that do
+            // not rise are damage too.
+            const std::int64_t id = sqlite3_column_int64(scan, 0);
+            if (anyRead && id <= last) {
+                code = SQLITE_CORRUPT;
+                break;
+            }
+            anyRead = true;
+            last = id;
             if (std::optional<LeaderboardOutbox::Pending> result = WholeResult(scan))
                 results.push_back(std::move(*result));
         }
@@ -118,16 +129,17 @@ std::vector<LeaderboardOutbox::Pending> ReadBackResults(sqlite3* database) {
         const std::int64_t first = std::max<std::int64_t>(last, 0) + 1;
         // Up to the highest id the file records, or a fixed stretch when none reads; never past
         // the largest id there can be.
-        std::int64_t span = kMostLookupsPastDamage;
+        std::int64_t span = lookupsLeft;
         if (highest != std::numeric_limits<std::int64_t>::min())
             span = highest < first ? 0 : std::min(span, highest - first + 1);
         span = std::min(span, std::numeric_limits<std::int64_t>::max() - first + 1);
         bool found = false;
-        for (std::int64_t step = 0; step < span && !found; ++step) {
+        for (std::int64_t step = 0; step < span && !found; ++step, --lookupsLeft) {
             const std::int64_t id = first + step;
             sqlite3_bind_int64(lookup, 1, id);
             if (sqlite3_step(lookup) == SQLITE_ROW) {
                 found = true;
+                anyRead = true;
                 last = id;
                 if (std::optional<LeaderboardOutbox::Pending> result = WholeResult(lookup))
                     results.push_back(std::move(*result));
@@ -146,17 +158,21 @@ std::vector<LeaderboardOutbox::Pending> ReadBackResults(sqlite3* database) {
 // show ranks that are not there.
 std::optional<std::vector<LeaderboardEntry>> ReadBackBoard(sqlite3* database) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, "SELECT name, score, own FROM board ORDER BY position", -1, &statement, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(database, "SELECT position, name, score, own FROM board ORDER BY position", -1, &statement,
+                           nullptr) != SQLITE_OK)
         return std::nullopt;
     std::vector<LeaderboardEntry> rows;
+    std::int64_t lastPosition = 0;
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER ||
-            sqlite3_column_type(statement, 2) != SQLITE_INTEGER)
+        const std::int64_t position = sqlite3_column_int64(statement, 0);
+        // Positions that do not rise come from pages pointing back at each other.
+        if (sqlite3_column_type(statement, 1) != SQLITE_TEXT || sqlite3_column_type(statement, 2) != SQLITE_INTEGER ||
+            sqlite3_column_type(statement, 3) != SQLITE_INTEGER || (!rows.empty() && position <= lastPosition))
             break;
+        lastPosition = position;
         rows.push_back(
-            {ColumnText(statement, 0), sqlite3_column_int(statement, 1), sqlite3_column_int(statement, 2) != 0});
+            {ColumnText(statement, 1), sqlite3_column_int(statement, 2), sqlite3_column_int(statement, 3) != 0});
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE)
