@@ -1,5 +1,6 @@
 // SQLite storage of leaderboard entries, written by one worker thread. Only bound parameters
-// reach SQL. A file that cannot be opened leaves the entries in memory for this run.
+// reach SQL. A bad file is moved aside for a fresh one; a file that cannot be opened at the
+// moment leaves the entries in memory for this run.
 #include "engine/sdk/LocalLeaderboardBackend.h"
 
 #include "engine/core/Log.h"
@@ -7,6 +8,8 @@
 #include "engine/platform/SqliteIntegrity.h"
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace engine {
 
@@ -28,40 +31,118 @@ LocalLeaderboardBackend::~LocalLeaderboardBackend() {
         sqlite3_close(database);
 }
 
+namespace {
+
+// The rows of a bad file that still read back, oldest first: a scan stops at a damaged page.
+std::vector<LeaderboardEntry> ReadBackEntries(const std::filesystem::path& file) {
+    std::vector<LeaderboardEntry> rows;
+    sqlite3* bad = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    // Opened as the board opens it (a read-only connection could not read a log without its
+    // index file); nothing is written through it.
+    if (sqlite3_open_v2(file.string().c_str(), &bad, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(bad, "SELECT name, score FROM entries ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER)
+                continue;
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows.push_back({std::string(name, static_cast<size_t>(sqlite3_column_bytes(statement, 0))),
+                            static_cast<std::int32_t>(sqlite3_column_int(statement, 1))});
+        }
+    }
+    sqlite3_finalize(statement);
+    if (bad)
+        sqlite3_db_config(bad, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(bad);
+    return rows;
+}
+
+}  // namespace
+
+// A file that cannot serve because of what it holds is moved aside and a fresh one takes its
+// place with the rows that still read back, so that the scores of later runs are kept again; a
+// file that cannot serve because of the moment (a lock, no memory) is left as it is, and the
+// scores of this run stay in memory.
 void LocalLeaderboardBackend::Open() {
     if (file.empty())
         return;
-    if (sqlite3_open(file.string().c_str(), &database) != SQLITE_OK) {
-        Log::Error("leaderboard: cannot open {}: {}; scores are kept for this run only", file.string(),
-                   database ? sqlite3_errmsg(database) : "out of memory");
-        sqlite3_close(database);
-        database = nullptr;
+    std::string problem;
+    bool fileIsBad = false;
+    if (OpenFile(problem, fileIsBad))
+        return;
+    if (!fileIsBad) {
+        Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
         return;
     }
-    sqlite3_busy_timeout(database, 2000);
-    char* error = nullptr;
-    const char* schema =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
-    // Checked before anything is written, so that a file not used is left exactly as it was.
-    std::string problem = Problem();
-    if (problem.empty() && sqlite3_exec(database, schema, nullptr, nullptr, &error) != SQLITE_OK)
-        problem = error ? error : "unknown error";
-    sqlite3_free(error);
-    if (!problem.empty()) {
-        Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
-        sqlite3_close(database);
-        database = nullptr;
+    std::vector<LeaderboardEntry> kept = ReadBackEntries(file);
+    std::string where;
+    std::string moveFailure;
+    if (const std::optional<std::filesystem::path> movedTo = MoveSqliteFileAside(file, moveFailure); !movedTo) {
+        where = fmt::format("it cannot be moved aside ({}); scores are kept for this run only", moveFailure);
+    } else if (std::string freshProblem; !OpenFile(freshProblem, fileIsBad)) {
+        where = fmt::format("moved it to {}, but a fresh board cannot be made ({}); scores are kept for this run only",
+                            movedTo->string(), freshProblem);
+    } else {
+        where = fmt::format("moved it to {} and started a fresh board", movedTo->string());
     }
+    const size_t rowsRead = kept.size();
+    if (database) {
+        sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+        for (const LeaderboardEntry& entry : kept)
+            Write(entry);  // a row the fresh file will not take stays in memory
+        sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    } else {
+        memoryOnly = std::move(kept);
+    }
+    Log::Error("leaderboard: {} is not usable ({}); {}; kept the {} scores that still read", file.string(), problem,
+               where, rowsRead);
+}
+
+// Opens `file` as the board; false with `problem` set (and whether the file itself is to blame)
+// when it cannot serve, and then nothing stays open.
+bool LocalLeaderboardBackend::OpenFile(std::string& problem, bool& fileIsBad) {
+    const int code =
+        sqlite3_open_v2(file.string().c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        problem = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+    } else {
+        sqlite3_busy_timeout(database, 2000);
+        const char* schema =
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+            "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
+        // Checked before anything is written, so that a file not used is moved aside as it was.
+        problem = Problem(fileIsBad);
+        char* error = nullptr;
+        if (problem.empty()) {
+            if (const int schemaCode = sqlite3_exec(database, schema, nullptr, nullptr, &error);
+                schemaCode != SQLITE_OK) {
+                problem = error ? error : sqlite3_errstr(schemaCode);
+                fileIsBad = SqliteFailureMeansBadFile(schemaCode, file);
+            }
+        }
+        sqlite3_free(error);
+        if (problem.empty())
+            return true;
+    }
+    // A bad file is moved aside exactly as it was found: its log is not folded into it on close.
+    if (database)
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(database);
+    database = nullptr;
+    return false;
 }
 
 // A damaged file can open and even take inserts while its rows no longer read back (a cell that
 // runs off its page ends the read half way), so it is checked whole before it is used; and a
 // table of that name made by something else (other columns) would take no score either.
-std::string LocalLeaderboardBackend::Problem() {
+std::string LocalLeaderboardBackend::Problem(bool& fileIsBad) {
+    fileIsBad = true;
     std::string verdict;
-    if (CheckSqliteIntegrity(database, verdict) != SQLITE_OK)
+    if (const int code = CheckSqliteIntegrity(database, verdict); code != SQLITE_OK) {
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
         return sqlite3_errmsg(database);
+    }
     if (verdict != "ok")
         return "damaged: " + verdict;
     sqlite3_stmt* check = nullptr;

@@ -8,14 +8,34 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using engine::LeaderboardEntry;
 using testing_support::EngineFixture;
 using testing_support::TempDir;
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files a bad `file` was moved to (its side files not counted).
+std::vector<std::filesystem::path> FilesAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> aside;
+    const std::string prefix = file.filename().string() + ".bad-";
+    for (const auto& item : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = item.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            aside.push_back(item.path());
+    }
+    return aside;
+}
 
 engine::LeaderboardClient& MakeClient(const std::filesystem::path& file) {
     auto& client = engine::GameObject::Create("Leaderboard").AddComponent<engine::LeaderboardClient>();
@@ -65,11 +85,12 @@ TEST(LeaderboardClient, UnreadableFileLogsOnceAndKeepsScoresForTheRun) {
     EXPECT_EQ(log.CountErrors(), 1);
 }
 
-// Files SQLite still opens that the board cannot use: a damaged one (a row that runs off its
-// page: reads stop half way, and a score written there may never read back), and one whose
-// entries table has other columns. Neither is used: one error line, the scores of the run in
-// memory, and the file left as it was for a rescue.
-TEST(LeaderboardClient, AFileItCannotUseIsNotUsedAndItsBytesStayAsTheyWere) {
+// Files of the board's place that SQLite opens but the board cannot use: a damaged one (a row
+// that runs off its page: reads stop half way, and a score written there may never read back),
+// and one whose entries table has other columns. Each is moved aside as it was, for a rescue,
+// with one error line; a fresh board takes its place, so the scores of this run are there in
+// the next one too.
+TEST(LeaderboardClient, AFileItCannotUseIsMovedAsideWholeAndAFreshBoardKeepsTheNextScores) {
     const struct {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;
@@ -102,19 +123,62 @@ TEST(LeaderboardClient, AFileItCannotUseIsNotUsedAndItsBytesStayAsTheyWere) {
         TempDir dir;
         const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
         c.make(file);
-        std::ifstream before(file, std::ios::binary);
-        const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-        engine::LogCapture log;
+        const std::string original = ReadBytes(file);
         {
+            engine::LogCapture log;
             engine::LocalLeaderboardBackend backend(file);
             backend.Submit({"Cy", 3});
             EXPECT_EQ(backend.LoadEntries(), (std::vector<LeaderboardEntry>{{"Cy", 3}}));
+            EXPECT_EQ(log.CountErrors(), 1);
+            EXPECT_TRUE(log.Contains("is not usable")) << "not found unusable";
         }
-        EXPECT_EQ(log.CountErrors(), 1);
-        EXPECT_TRUE(log.Contains("is not usable")) << "not found unusable";
-        std::ifstream after(file, std::ios::binary);
-        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == original);
+        const std::vector<std::filesystem::path> aside = FilesAside(file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside.front()) == original) << "the bad file was changed";
+        engine::LogCapture log;
+        engine::LocalLeaderboardBackend nextRun(file);
+        EXPECT_EQ(nextRun.LoadEntries(), (std::vector<LeaderboardEntry>{{"Cy", 3}}));
+        EXPECT_EQ(log.CountErrors(), 0);
     }
+}
+
+// A damaged page costs the scores on it, not the board: the rows before it come over into the
+// fresh file, in their order.
+TEST(LeaderboardClient, TheScoresOfABadFileThatStillReadComeOverToTheFreshBoard) {
+    TempDir dir;
+    const auto file = std::filesystem::path(dir.path()) / "leaderboard.db";
+    std::vector<LeaderboardEntry> written;
+    {
+        engine::LocalLeaderboardBackend backend(file);
+        for (int i = 0; i < 300; ++i) {
+            written.push_back({"Player with a long name, number " + std::to_string(i), i});
+            backend.Submit(written.back());
+        }
+    }
+    {
+        // Folds the log into the file, so that the rows live on its pages.
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &database), SQLITE_OK);
+        sqlite3_exec(database, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(database);
+    }
+    // The newest rows sit on the file's last page; its first cell pointer now points past its end.
+    const auto pages = static_cast<std::streamoff>(std::filesystem::file_size(file) / 4096);
+    ASSERT_GT(pages, 3);
+    {
+        std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+        damage.seekp((pages - 1) * 4096 + 8);
+        damage.write("\x0f\xfa", 2);
+    }
+    engine::LogCapture log;
+    engine::LocalLeaderboardBackend backend(file);
+    const std::vector<LeaderboardEntry> kept = backend.LoadEntries();
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), written.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), written.begin())) << "not the oldest rows, in order";
+    EXPECT_EQ(FilesAside(file).size(), 1u);
 }
 
 // A file that opens but will not take a score (here another connection holds its write lock;
