@@ -10,12 +10,22 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
 
 constexpr const char* kPlayerIdKey = "LeaderboardPlayerId";
 constexpr size_t kMaxNameCodePoints = 32;
+
+// A score a board row may hold: an integer the game's scores fit in. A service answering
+// anything else is not one to show (a larger number would come out wrapped round).
+bool IsScore(const nlohmann::json& score) {
+    if (score.is_number_unsigned())
+        return score.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    return score.is_number_integer() && score.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+           score.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+}
 
 // The service refuses names it cannot show; the player's name is made fit before it is queued,
 // so that a result is never refused for its name: control characters (C0, DEL, C1, the line and
@@ -224,11 +234,10 @@ bool OnlineLeaderboardBackend::FetchBoard() {
     for (size_t i = 0; i < kept; ++i) {
         const nlohmann::json& row = entries[i];
         if (!row.is_object() || !row.contains("name") || !row["name"].is_string() || !row.contains("score") ||
-            !row["score"].is_number_integer())
+            !IsScore(row["score"]))
             return false;
         const bool isOwn = row.contains("rank") && row["rank"].is_number_integer() && row["rank"] == ownRank;
-        rows.push_back(
-            {row["name"].get<std::string>(), static_cast<std::int32_t>(row["score"].get<std::int64_t>()), isOwn});
+        rows.push_back({row["name"].get<std::string>(), row["score"].get<std::int32_t>(), isOwn});
     }
     outbox.SaveBoard(rows);
     std::vector<LeaderboardEntry> shown = WithPendingResults(rows);

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -335,13 +336,15 @@ TEST(OnlineLeaderboard, PolledModeDeliversFromTheFrameWithoutAThread) {
 }
 
 // Something else answering at the service's address: a board of `rows` rows, sent with a
-// Content-Length or in chunks, and no player found.
+// Content-Length or in chunks, and no player found. `firstScore`, when given, is the first row's.
 class RogueService {
 public:
-    RogueService(int rows, bool chunked) {
+    RogueService(int rows, bool chunked, const nlohmann::json& firstScore = nullptr) {
         nlohmann::json entries = nlohmann::json::array();
         for (int i = 0; i < rows; ++i)
             entries.push_back({{"rank", i + 1}, {"name", "Rogue" + std::to_string(i)}, {"score", 1000000 - i}});
+        if (!firstScore.is_null() && rows > 0)
+            entries[0]["score"] = firstScore;
         board = nlohmann::json{{"entries", entries}}.dump();
         server.Get("/v1/top", [this, chunked](const httplib::Request&, httplib::Response& response) {
             if (!chunked)
@@ -408,6 +411,38 @@ TEST(OnlineLeaderboard, ABoardAnswerIsKeptToTheRowsAskedForAndRefusedOverTheSize
                                              "http://127.0.0.1:" + std::to_string(FreeLoopbackPort())),
                                          OnlineLeaderboardBackend::Threading::Polled);
         EXPECT_EQ(offline.LoadEntries().size(), c.shown);
+    }
+}
+
+// A board whose scores do not fit the game's (a 32-bit integer) is no answer, rather than rows
+// whose numbers come out wrapped round.
+TEST(OnlineLeaderboard, ABoardWithAScoreOutOfTheGamesRangeIsRefused) {
+    const struct {
+        nlohmann::json score;
+        bool shown;
+    } cases[] = {
+        {2147483647, true},
+        {-2147483648LL, true},
+        {2147483648LL, false},
+        {-2147483649LL, false},
+        {18446744073709551615ULL, false},
+        {1.5, false},
+        {"12", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score.dump());
+        RogueService rogue(3, false, c.score);
+        TempDir dir;
+        OnlineLeaderboardBackend backend(QuickSettings(dir),
+                                         std::make_unique<engine::HttpLeaderboardTransport>(rogue.Url()),
+                                         OnlineLeaderboardBackend::Threading::Polled);
+        const std::vector<LeaderboardEntry> shown = backend.LoadEntries();
+        ASSERT_EQ(shown.size(), c.shown ? 3u : 0u);
+        if (c.shown) {
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const LeaderboardEntry& row) {
+                return row.score == c.score.get<std::int64_t>();
+            })) << "the score came out changed";
+        }
     }
 }
 
