@@ -46,6 +46,53 @@ bool AnyExists(const std::string& base) {
     return false;
 }
 
+bool HasTable(sqlite3* db, const char* table) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &check, nullptr) !=
+        SQLITE_OK)
+        return false;
+    sqlite3_bind_text(check, 1, table, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(check) == SQLITE_ROW;
+    sqlite3_finalize(check);
+    return found;
+}
+
+// Why the open `db` cannot serve as the store, or nothing; see OpenSqliteStore.
+std::string StoreProblem(sqlite3* db, const fs::path& file, const char* schema, std::span<const SqliteTableUse> uses,
+                         bool& fileIsBad) {
+    fileIsBad = true;
+    // SQLite falls back to read-only when the file may not be written: nothing could be stored.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return "no permission to write it";
+    std::string verdict;
+    if (const int code = CheckSqliteIntegrity(db, verdict); code != SQLITE_OK) {
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+        return sqlite3_errmsg(db);
+    }
+    if (verdict != "ok")
+        return "damaged: " + verdict;
+    // A header of a newer write version shows as read-only only once it has been read.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return "a file format this SQLite may only read";
+    for (const SqliteTableUse& use : uses) {
+        if (!HasTable(db, use.table))
+            continue;  // made by the schema next
+        sqlite3_stmt* statement = nullptr;
+        const bool fits = sqlite3_prepare_v2(db, use.statement, -1, &statement, nullptr) == SQLITE_OK;
+        sqlite3_finalize(statement);
+        if (!fits)
+            return fmt::format("its table {} is not of this game: {}", use.table, sqlite3_errmsg(db));
+    }
+    char* error = nullptr;
+    if (const int code = sqlite3_exec(db, schema, nullptr, nullptr, &error); code != SQLITE_OK) {
+        std::string problem = error ? error : sqlite3_errstr(code);
+        sqlite3_free(error);
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+        return problem;
+    }
+    return {};
+}
+
 }  // namespace
 
 int CheckSqliteIntegrity(sqlite3* db, std::string& verdict) {
@@ -88,6 +135,26 @@ bool SqliteFailureMeansBadFile(int code, const fs::path& file) {
         default:
             return false;
     }
+}
+
+sqlite3* OpenSqliteStore(const fs::path& file, const char* schema, std::span<const SqliteTableUse> uses,
+                         std::string& problem, bool& fileIsBad) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        problem = StoreProblem(db, file, schema, uses, fileIsBad);
+        if (problem.empty())
+            return db;
+    }
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    return nullptr;
 }
 
 std::optional<fs::path> MoveSqliteFileAside(const fs::path& file, std::string& reason) {

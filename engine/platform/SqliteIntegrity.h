@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 struct sqlite3;
@@ -21,6 +22,24 @@ int CheckSqliteIntegrity(sqlite3* db, std::string& verdict);
 // lock held by another instance, no memory, a missing folder, an input/output error), when a
 // good file must stay where it is.
 bool SqliteFailureMeansBadFile(int code, const std::filesystem::path& file);
+
+// A statement a store runs on one of its tables, compiled when a store file opens: a file whose
+// table of that name has another shape fails it.
+struct SqliteTableUse {
+    const char* table;
+    const char* statement;
+};
+
+// Opens `file` as one of the stores of the player's data folder: read-write (made when missing),
+// with extended result codes and a busy timeout of 2 s. Before anything is written it checks the
+// file: that it may be written, that it is whole (CheckSqliteIntegrity), that its format is one
+// this SQLite writes, and that each of `uses` compiles where its table exists. Then it runs
+// `schema` (which makes the tables a new file lacks). The open connection; or nothing, with
+// `problem` set for the log and `fileIsBad` saying whether the file itself is to blame (as
+// SqliteFailureMeansBadFile), and then the connection is closed without folding its log into the
+// file, so that a bad file can be moved aside exactly as it was found.
+sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* schema, std::span<const SqliteTableUse> uses,
+                         std::string& problem, bool& fileIsBad);
 
 // Renames `file` to "<file>.bad-<time>" (local time; "-2", "-3"… when that name is taken) and its
 // side files to "<file>.bad-<time>-wal" and so on, which keeps SQLite's naming so the pair can

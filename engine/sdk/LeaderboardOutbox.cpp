@@ -31,11 +31,11 @@ CREATE TABLE IF NOT EXISTS board (
 )sql";
 
 // Statements the outbox runs: a file in which they do not compile holds tables of another shape.
-const char* const kUses[] = {
-    "SELECT id, submission, name, score FROM outbox LIMIT 0",
-    "INSERT INTO outbox (submission, name, score) SELECT submission, name, score FROM outbox LIMIT 0",
-    "SELECT position, name, score, own FROM board LIMIT 0",
-    "INSERT INTO board (position, name, score, own) SELECT position, name, score, own FROM board LIMIT 0",
+const engine::SqliteTableUse kUses[] = {
+    {"outbox", "SELECT id, submission, name, score FROM outbox LIMIT 0"},
+    {"outbox", "INSERT INTO outbox (submission, name, score) SELECT submission, name, score FROM outbox LIMIT 0"},
+    {"board", "SELECT position, name, score, own FROM board LIMIT 0"},
+    {"board", "INSERT INTO board (position, name, score, own) SELECT position, name, score, own FROM board LIMIT 0"},
 };
 
 // Past damaged pages, at most this many ids are looked up one by one in all (a fraction of a
@@ -180,62 +180,6 @@ std::optional<std::vector<LeaderboardEntry>> ReadBackBoard(sqlite3* database) {
     return rows;
 }
 
-// Why the open `database` cannot serve as the outbox, or nothing; `fileIsBad` tells whether the
-// file itself is to blame. Everything that can reveal a bad file runs here, before it is used.
-std::string FileProblem(sqlite3* database, const std::filesystem::path& file, bool& fileIsBad) {
-    fileIsBad = true;
-    // SQLite falls back to read-only when the file may not be written: no result could be queued.
-    if (sqlite3_db_readonly(database, "main") == 1)
-        return "no permission to write it";
-    std::string verdict;
-    if (const int code = CheckSqliteIntegrity(database, verdict); code != SQLITE_OK) {
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-        return sqlite3_errmsg(database);
-    }
-    if (verdict != "ok")
-        return "damaged: " + verdict;
-    // A header of a newer write version shows as read-only only once it has been read.
-    if (sqlite3_db_readonly(database, "main") == 1)
-        return "a file format this SQLite may only read";
-    char* error = nullptr;
-    if (const int code = sqlite3_exec(database, kSchema, nullptr, nullptr, &error); code != SQLITE_OK) {
-        std::string problem = error ? error : sqlite3_errstr(code);
-        sqlite3_free(error);
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-        return problem;
-    }
-    for (const char* use : kUses) {
-        sqlite3_stmt* statement = nullptr;
-        const bool fits = sqlite3_prepare_v2(database, use, -1, &statement, nullptr) == SQLITE_OK;
-        sqlite3_finalize(statement);
-        if (!fits)
-            return std::string("not an outbox file: ") + sqlite3_errmsg(database);
-    }
-    return {};
-}
-
-// Opens `file` as the outbox; nothing with `problem` set when it cannot serve.
-sqlite3* OpenFile(const std::filesystem::path& file, std::string& problem, bool& fileIsBad) {
-    sqlite3* database = nullptr;
-    const int code =
-        sqlite3_open_v2(file.string().c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        problem = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-    } else {
-        sqlite3_extended_result_codes(database, 1);
-        sqlite3_busy_timeout(database, 2000);
-        problem = FileProblem(database, file, fileIsBad);
-        if (problem.empty())
-            return database;
-    }
-    // A bad file is moved aside exactly as it was found: its log is not folded into it on close.
-    if (database)
-        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(database);
-    return nullptr;
-}
-
 sqlite3* OpenMemory() {
     sqlite3* database = nullptr;
     if (sqlite3_open(":memory:", &database) != SQLITE_OK || !Run(database, kSchema)) {
@@ -279,7 +223,7 @@ void LeaderboardOutbox::Open(const std::filesystem::path& file) {
     }
     std::string problem;
     bool fileIsBad = false;
-    if ((database = OpenFile(file, problem, fileIsBad)))
+    if ((database = OpenSqliteStore(file, kSchema, kUses, problem, fileIsBad)))
         return;
     if (!fileIsBad) {
         Log::Error("leaderboard outbox: cannot open {}: {}; results wait in memory for this run", file.string(),
@@ -307,7 +251,7 @@ void LeaderboardOutbox::Open(const std::filesystem::path& file) {
         where = fmt::format("cannot be moved aside ({}); results wait in memory for this run", moveFailure);
     } else {
         std::string freshProblem;
-        database = OpenFile(file, freshProblem, fileIsBad);
+        database = OpenSqliteStore(file, kSchema, kUses, freshProblem, fileIsBad);
         where = database ? fmt::format("moved it to {} and started a fresh outbox", movedTo->string())
                          : fmt::format(
                                "moved it to {}, but a fresh outbox cannot be made ({}); results wait in "

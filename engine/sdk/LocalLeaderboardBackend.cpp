@@ -12,26 +12,17 @@
 #include <optional>
 
 namespace engine {
-
-LocalLeaderboardBackend::LocalLeaderboardBackend(std::filesystem::path path) : file(std::move(path)) {
-    Open();
-    if constexpr (kHasThreads)
-        worker = std::thread([this] { WriteLoop(); });
-}
-
-LocalLeaderboardBackend::~LocalLeaderboardBackend() {
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-    }
-    wake.notify_all();
-    if (worker.joinable())
-        worker.join();
-    if (database)
-        sqlite3_close(database);
-}
-
 namespace {
+
+const char* const kSchema =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+    "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
+
+// Statements the board runs: a file in which they do not compile holds a table of another shape.
+const SqliteTableUse kUses[] = {
+    {"entries", "SELECT id, name, score FROM entries LIMIT 0"},
+    {"entries", "INSERT INTO entries (name, score) SELECT name, score FROM entries LIMIT 0"},
+};
 
 // The rows of a bad file that still read back, oldest first: a scan stops at a damaged page.
 std::vector<LeaderboardEntry> ReadBackEntries(const std::filesystem::path& file) {
@@ -59,6 +50,24 @@ std::vector<LeaderboardEntry> ReadBackEntries(const std::filesystem::path& file)
 
 }  // namespace
 
+LocalLeaderboardBackend::LocalLeaderboardBackend(std::filesystem::path path) : file(std::move(path)) {
+    Open();
+    if constexpr (kHasThreads)
+        worker = std::thread([this] { WriteLoop(); });
+}
+
+LocalLeaderboardBackend::~LocalLeaderboardBackend() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable())
+        worker.join();
+    if (database)
+        sqlite3_close(database);
+}
+
 // A file that cannot serve because of what it holds is moved aside and a fresh one takes its
 // place with the rows that still read back, so that the scores of later runs are kept again; a
 // file that cannot serve because of the moment (a lock, no memory) is left as it is, and the
@@ -68,7 +77,9 @@ void LocalLeaderboardBackend::Open() {
         return;
     std::string problem;
     bool fileIsBad = false;
-    if (OpenFile(problem, fileIsBad))
+    // A damaged file can open and even take inserts while its rows no longer read back (a cell
+    // that runs off its page ends the read half way), so it is checked whole before it is used.
+    if ((database = OpenSqliteStore(file, kSchema, kUses, problem, fileIsBad)))
         return;
     if (!fileIsBad) {
         Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
@@ -79,7 +90,7 @@ void LocalLeaderboardBackend::Open() {
     std::string moveFailure;
     if (const std::optional<std::filesystem::path> movedTo = MoveSqliteFileAside(file, moveFailure); !movedTo) {
         where = fmt::format("it cannot be moved aside ({}); scores are kept for this run only", moveFailure);
-    } else if (std::string freshProblem; !OpenFile(freshProblem, fileIsBad)) {
+    } else if (std::string freshProblem; !(database = OpenSqliteStore(file, kSchema, kUses, freshProblem, fileIsBad))) {
         where = fmt::format("moved it to {}, but a fresh board cannot be made ({}); scores are kept for this run only",
                             movedTo->string(), freshProblem);
     } else {
@@ -96,72 +107,6 @@ void LocalLeaderboardBackend::Open() {
     }
     Log::Error("leaderboard: {} is not usable ({}); {}; kept the {} scores that still read", file.string(), problem,
                where, rowsRead);
-}
-
-// Opens `file` as the board; false with `problem` set (and whether the file itself is to blame)
-// when it cannot serve, and then nothing stays open.
-bool LocalLeaderboardBackend::OpenFile(std::string& problem, bool& fileIsBad) {
-    const int code =
-        sqlite3_open_v2(file.string().c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        problem = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-    } else {
-        sqlite3_busy_timeout(database, 2000);
-        const char* schema =
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-            "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL);";
-        // Checked before anything is written, so that a file not used is moved aside as it was.
-        problem = Problem(fileIsBad);
-        char* error = nullptr;
-        if (problem.empty()) {
-            if (const int schemaCode = sqlite3_exec(database, schema, nullptr, nullptr, &error);
-                schemaCode != SQLITE_OK) {
-                problem = error ? error : sqlite3_errstr(schemaCode);
-                fileIsBad = SqliteFailureMeansBadFile(schemaCode, file);
-            }
-        }
-        sqlite3_free(error);
-        if (problem.empty())
-            return true;
-    }
-    // A bad file is moved aside exactly as it was found: its log is not folded into it on close.
-    if (database)
-        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(database);
-    database = nullptr;
-    return false;
-}
-
-// A damaged file can open and even take inserts while its rows no longer read back (a cell that
-// runs off its page ends the read half way), so it is checked whole before it is used; and a
-// table of that name made by something else (other columns) would take no score either.
-std::string LocalLeaderboardBackend::Problem(bool& fileIsBad) {
-    fileIsBad = true;
-    std::string verdict;
-    if (const int code = CheckSqliteIntegrity(database, verdict); code != SQLITE_OK) {
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-        return sqlite3_errmsg(database);
-    }
-    if (verdict != "ok")
-        return "damaged: " + verdict;
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", -1, &check,
-                       nullptr);
-    const bool hasEntries = sqlite3_step(check) == SQLITE_ROW;
-    sqlite3_finalize(check);
-    if (!hasEntries)
-        return {};  // a new file: the table is made next
-    for (const char* use : {"SELECT id, name, score FROM entries LIMIT 0",
-                            "INSERT INTO entries (name, score) SELECT name, score FROM entries LIMIT 0"}) {
-        check = nullptr;
-        const bool fits = sqlite3_prepare_v2(database, use, -1, &check, nullptr) == SQLITE_OK;
-        std::string problem = fits ? "" : std::string("not a leaderboard file: ") + sqlite3_errmsg(database);
-        sqlite3_finalize(check);
-        if (!fits)
-            return problem;
-    }
-    return {};
 }
 
 std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {

@@ -30,10 +30,6 @@ public:
 
 private:
     void Open();
-    bool OpenFile(std::string& problem, bool& fileIsBad);
-    // Empty when the opened file is whole and holds the entries as this game keeps them; else
-    // what is wrong with it, and whether the file itself is to blame.
-    std::string Problem(bool& fileIsBad);
     void WriteLoop();
     void Write(const LeaderboardEntry& entry);
 
