@@ -108,17 +108,12 @@ struct SettingsStore::Connection {
             return Fail(failure, code, file);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        // SQLite falls back to read-only when the file may not be written: unusable for a store.
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            failure = {"no permission to write it", true};
-            return false;
-        }
-        if (!CheckIntact(file, failure))
-            return false;
-        // A header whose write version is newer than this SQLite makes the file read-only too,
-        // which shows only once the header has been read (by the check): a write then failed.
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            failure = {"a file format this SQLite may only read", true};
+        // integrity_check reads every page, so truncation and torn pages show now rather than
+        // mid-game, and it also finds keys out of order (a changed byte in a key), which the
+        // quicker check does not: lookups in such a file miss rows, and a write there seemed to
+        // succeed but did not read back. A settings file is a few pages, so the full check is cheap.
+        if (std::string problem = SqliteFileProblem(db, file, failure.fileIsBad); !problem.empty()) {
+            failure.reason = std::move(problem);
             return false;
         }
         if (!PrepareSchema(file, failure) || !CheckValueColumn(file, failure))
@@ -207,21 +202,6 @@ struct SettingsStore::Connection {
             if (declared.find(converting) != std::string::npos)
                 return false;
         return declared.empty() || declared.find("BLOB") != std::string::npos;
-    }
-
-    // integrity_check reads every page, so truncation and torn pages show now rather than
-    // mid-game, and it also finds keys out of order (a changed byte in a key), which the
-    // quicker check does not: lookups in such a file miss rows, and a write there seemed to
-    // succeed but did not read back. A settings file is a few pages, so the full check is cheap.
-    bool CheckIntact(const fs::path& file, OpenFailure& failure) {
-        std::string verdict;
-        if (const int code = CheckSqliteIntegrity(db, verdict); code != SQLITE_OK)
-            return Fail(failure, code, file);
-        if (verdict != "ok") {
-            failure = {"damaged: " + verdict, true};
-            return false;
-        }
-        return true;
     }
 
     bool PrepareStatements() {

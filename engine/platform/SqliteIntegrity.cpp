@@ -60,20 +60,8 @@ bool HasTable(sqlite3* db, const char* table) {
 // Why the open `db` cannot serve as the store, or nothing; see OpenSqliteStore.
 std::string StoreProblem(sqlite3* db, const fs::path& file, const char* schema, std::span<const SqliteTableUse> uses,
                          bool& fileIsBad) {
-    fileIsBad = true;
-    // SQLite falls back to read-only when the file may not be written: nothing could be stored.
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return "no permission to write it";
-    std::string verdict;
-    if (const int code = CheckSqliteIntegrity(db, verdict); code != SQLITE_OK) {
-        fileIsBad = SqliteFailureMeansBadFile(code, file);
-        return sqlite3_errmsg(db);
-    }
-    if (verdict != "ok")
-        return "damaged: " + verdict;
-    // A header of a newer write version shows as read-only only once it has been read.
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return "a file format this SQLite may only read";
+    if (std::string problem = SqliteFileProblem(db, file, fileIsBad); !problem.empty())
+        return problem;
     for (const SqliteTableUse& use : uses) {
         if (!HasTable(db, use.table))
             continue;  // made by the schema next
@@ -94,6 +82,25 @@ std::string StoreProblem(sqlite3* db, const fs::path& file, const char* schema, 
 }
 
 }  // namespace
+
+std::string SqliteFileProblem(sqlite3* db, const fs::path& file, bool& fileIsBad) {
+    fileIsBad = true;
+    // SQLite falls back to read-only when the file may not be written: nothing could be stored.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return "no permission to write it";
+    std::string verdict;
+    if (const int code = CheckSqliteIntegrity(db, verdict); code != SQLITE_OK) {
+        fileIsBad = SqliteFailureMeansBadFile(code, file);
+        return sqlite3_errmsg(db);
+    }
+    if (verdict != "ok")
+        return "damaged: " + verdict;
+    // A header whose write version is newer than this SQLite makes the file read-only too, which
+    // shows only once the header has been read (by the check): a write would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return "a file format this SQLite may only read";
+    return {};
+}
 
 int CheckSqliteIntegrity(sqlite3* db, std::string& verdict) {
     verdict.clear();
@@ -155,6 +162,32 @@ sqlite3* OpenSqliteStore(const fs::path& file, const char* schema, std::span<con
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db);
     return nullptr;
+}
+
+SqliteFreshStart StartSqliteStoreAfresh(const fs::path& file, const char* schema, std::span<const SqliteTableUse> uses,
+                                        const std::function<void(sqlite3*)>& readBack) {
+    sqlite3* bad = nullptr;
+    // Opened as the store opens it (a read-only connection could not read a log without its index
+    // file); nothing is written through it, and its log is not folded into it on close.
+    if (sqlite3_open_v2(file.string().c_str(), &bad, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        readBack(bad);
+    if (bad)
+        sqlite3_db_config(bad, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(bad);
+
+    SqliteFreshStart start;
+    std::string reason;
+    const std::optional<fs::path> movedTo = MoveSqliteFileAside(file, reason);
+    if (!movedTo) {
+        start.what = fmt::format("it cannot be moved aside ({})", reason);
+        return start;
+    }
+    bool fileIsBad = false;
+    start.db = OpenSqliteStore(file, schema, uses, reason, fileIsBad);
+    start.what = start.db
+                     ? fmt::format("moved it to {} and started a fresh file", movedTo->string())
+                     : fmt::format("moved it to {}, but a fresh file cannot be made ({})", movedTo->string(), reason);
+    return start;
 }
 
 std::optional<fs::path> MoveSqliteFileAside(const fs::path& file, std::string& reason) {

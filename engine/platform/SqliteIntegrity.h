@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,11 @@ int CheckSqliteIntegrity(sqlite3* db, std::string& verdict);
 // good file must stay where it is.
 bool SqliteFailureMeansBadFile(int code, const std::filesystem::path& file);
 
+// Whether the open `db` may serve as a store file: that it may be written, that it is whole
+// (CheckSqliteIntegrity) and that its format is one this SQLite writes. Empty when it may; else the
+// problem for the log, with `fileIsBad` saying whether the file itself is to blame.
+std::string SqliteFileProblem(sqlite3* db, const std::filesystem::path& file, bool& fileIsBad);
+
 // A statement a store runs on one of its tables, compiled when a store file opens: a file whose
 // table of that name has another shape fails it.
 struct SqliteTableUse {
@@ -40,6 +46,19 @@ struct SqliteTableUse {
 // file, so that a bad file can be moved aside exactly as it was found.
 sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* schema, std::span<const SqliteTableUse> uses,
                          std::string& problem, bool& fileIsBad);
+
+// A bad store file moved aside and a fresh one opened in its place.
+struct SqliteFreshStart {
+    sqlite3* db = nullptr;  // the fresh file; nothing when the bad one cannot be moved or none made
+    std::string what;       // what was done, for the store's one error line
+};
+
+// For a store file that OpenSqliteStore found bad: hands `readBack` a connection to it, to take
+// what still reads, then moves it aside (MoveSqliteFileAside) and opens a fresh file in its place
+// with OpenSqliteStore.
+SqliteFreshStart StartSqliteStoreAfresh(const std::filesystem::path& file, const char* schema,
+                                        std::span<const SqliteTableUse> uses,
+                                        const std::function<void(sqlite3*)>& readBack);
 
 // Renames `file` to "<file>.bad-<time>" (local time; "-2", "-3"… when that name is taken) and its
 // side files to "<file>.bad-<time>-wal" and so on, which keeps SQLite's naming so the pair can

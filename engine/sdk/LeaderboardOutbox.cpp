@@ -234,32 +234,12 @@ void LeaderboardOutbox::Open(const std::filesystem::path& file) {
     // What still reads back of the bad file, taken before it is moved aside.
     std::vector<Pending> results;
     std::optional<std::vector<LeaderboardEntry>> board;
-    sqlite3* bad = nullptr;
-    // Opened as the game opens it (a read-only connection could not read a log without its index
-    // file); nothing is written through it.
-    if (sqlite3_open_v2(file.string().c_str(), &bad, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    const SqliteFreshStart start = StartSqliteStoreAfresh(file, kSchema, kUses, [&](sqlite3* bad) {
         results = ReadBackResults(bad);
         board = ReadBackBoard(bad);
-    }
-    if (bad)
-        sqlite3_db_config(bad, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(bad);
-
-    std::string where;
-    std::string moveFailure;
-    if (const std::optional<std::filesystem::path> movedTo = MoveSqliteFileAside(file, moveFailure); !movedTo) {
-        where = fmt::format("cannot be moved aside ({}); results wait in memory for this run", moveFailure);
-    } else {
-        std::string freshProblem;
-        database = OpenSqliteStore(file, kSchema, kUses, freshProblem, fileIsBad);
-        where = database ? fmt::format("moved it to {} and started a fresh outbox", movedTo->string())
-                         : fmt::format(
-                               "moved it to {}, but a fresh outbox cannot be made ({}); results wait in "
-                               "memory for this run",
-                               movedTo->string(), freshProblem);
-    }
-    if (!database)
-        database = OpenMemory();
+    });
+    database = start.db ? start.db : OpenMemory();
+    const char* const inMemory = start.db ? "" : "; results wait in memory for this run";
     // Queued again under their own keys, so that a result the service already counted is
     // recognised as a resend; in the old order, in one commit.
     size_t kept = 0;
@@ -270,8 +250,8 @@ void LeaderboardOutbox::Open(const std::filesystem::path& file) {
         if (board)
             SaveBoardUnlocked(*board);
     }
-    Log::Error("leaderboard outbox: {} is unusable ({}); {}; kept {} waiting results{}", file.string(), problem, where,
-               kept, board && !board->empty() ? " and the last board" : "");
+    Log::Error("leaderboard outbox: {} is unusable ({}); {}{}; kept {} waiting results{}", file.string(), problem,
+               start.what, inMemory, kept, board && !board->empty() ? " and the last board" : "");
 }
 
 void LeaderboardOutbox::Add(const LeaderboardEntry& entry) {

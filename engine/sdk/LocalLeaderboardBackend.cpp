@@ -9,8 +9,6 @@
 
 #include <sqlite3.h>
 
-#include <optional>
-
 namespace engine {
 namespace {
 
@@ -25,26 +23,19 @@ const SqliteTableUse kUses[] = {
 };
 
 // The rows of a bad file that still read back, oldest first: a scan stops at a damaged page.
-std::vector<LeaderboardEntry> ReadBackEntries(const std::filesystem::path& file) {
+std::vector<LeaderboardEntry> ReadBackEntries(sqlite3* bad) {
     std::vector<LeaderboardEntry> rows;
-    sqlite3* bad = nullptr;
     sqlite3_stmt* statement = nullptr;
-    // Opened as the board opens it (a read-only connection could not read a log without its
-    // index file); nothing is written through it.
-    if (sqlite3_open_v2(file.string().c_str(), &bad, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(bad, "SELECT name, score FROM entries ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER)
-                continue;
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            rows.push_back({std::string(name, static_cast<size_t>(sqlite3_column_bytes(statement, 0))),
-                            static_cast<std::int32_t>(sqlite3_column_int(statement, 1))});
-        }
+    if (sqlite3_prepare_v2(bad, "SELECT name, score FROM entries ORDER BY id", -1, &statement, nullptr) != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER)
+            continue;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        rows.push_back({std::string(name, static_cast<size_t>(sqlite3_column_bytes(statement, 0))),
+                        static_cast<std::int32_t>(sqlite3_column_int(statement, 1))});
     }
     sqlite3_finalize(statement);
-    if (bad)
-        sqlite3_db_config(bad, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(bad);
     return rows;
 }
 
@@ -85,17 +76,10 @@ void LocalLeaderboardBackend::Open() {
         Log::Error("leaderboard: {} is not usable ({}); scores are kept for this run only", file.string(), problem);
         return;
     }
-    std::vector<LeaderboardEntry> kept = ReadBackEntries(file);
-    std::string where;
-    std::string moveFailure;
-    if (const std::optional<std::filesystem::path> movedTo = MoveSqliteFileAside(file, moveFailure); !movedTo) {
-        where = fmt::format("it cannot be moved aside ({}); scores are kept for this run only", moveFailure);
-    } else if (std::string freshProblem; !(database = OpenSqliteStore(file, kSchema, kUses, freshProblem, fileIsBad))) {
-        where = fmt::format("moved it to {}, but a fresh board cannot be made ({}); scores are kept for this run only",
-                            movedTo->string(), freshProblem);
-    } else {
-        where = fmt::format("moved it to {} and started a fresh board", movedTo->string());
-    }
+    std::vector<LeaderboardEntry> kept;
+    const SqliteFreshStart start =
+        StartSqliteStoreAfresh(file, kSchema, kUses, [&](sqlite3* bad) { kept = ReadBackEntries(bad); });
+    database = start.db;
     const size_t rowsRead = kept.size();
     if (database) {
         sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
@@ -105,8 +89,8 @@ void LocalLeaderboardBackend::Open() {
     } else {
         memoryOnly = std::move(kept);
     }
-    Log::Error("leaderboard: {} is not usable ({}); {}; kept the {} scores that still read", file.string(), problem,
-               where, rowsRead);
+    Log::Error("leaderboard: {} is not usable ({}); {}{}; kept the {} scores that still read", file.string(), problem,
+               start.what, database ? "" : "; scores are kept for this run only", rowsRead);
 }
 
 std::vector<LeaderboardEntry> LocalLeaderboardBackend::LoadEntries() {

@@ -1,13 +1,16 @@
 // What an end-to-end test checks of a screenshot: its size and whether it has content (the
-// variance of its brightness and how many colours it uses).
+// variance of its brightness and how many colours it uses), the colour of a spot, and how much a
+// text stands out from what lies behind it.
 #pragma once
 
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -62,6 +65,47 @@ inline Colour MeanColourAround(const std::string& path, int x, int y, int half) 
     if (count > 0)
         mean = {sum[0] / count, sum[1] / count, sum[2] / count};
     return mean;
+}
+
+// A rectangle of window pixels, from the top-left.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+// Relative luminance of an sRGB pixel (0 black to 1 white).
+inline double Luminance(const unsigned char* pixel) {
+    double linear[3];
+    for (int c = 0; c < 3; ++c) {
+        const double v = pixel[c] / 255.0;
+        linear[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
+// The contrast ratio (1 to 21) between the lightest and the darkest tenth of the pixels in
+// `rect`: a text whose letters and background are alike scores near 1. -1 for no picture.
+inline double ContrastInside(const std::string& png, PixelRect rect) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    if (!pixels)
+        return -1;
+    std::vector<double> luminances;
+    for (int y = std::max(0, rect.top); y < std::min(height, rect.bottom); ++y)
+        for (int x = std::max(0, rect.left); x < std::min(width, rect.right); ++x)
+            luminances.push_back(Luminance(pixels + 3 * (static_cast<std::size_t>(y) * width + x)));
+    stbi_image_free(pixels);
+    if (luminances.size() < 20)
+        return -1;
+    std::sort(luminances.begin(), luminances.end());
+    const std::size_t tenth = luminances.size() / 10;
+    double dark = 0, light = 0;
+    for (std::size_t i = 0; i < tenth; ++i) {
+        dark += luminances[i];
+        light += luminances[luminances.size() - 1 - i];
+    }
+    dark /= static_cast<double>(tenth);
+    light /= static_cast<double>(tenth);
+    return (light + 0.05) / (dark + 0.05);
 }
 
 }  // namespace e2e
